@@ -1,0 +1,6 @@
+# Warnings for our own targets only; third-party code keeps its own flags.
+function(varnelo_warnings target)
+  target_compile_options(${target} PRIVATE
+    $<$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>:-Wall -Wextra>
+    $<$<CXX_COMPILER_ID:MSVC>:/W4 /utf-8>)
+endfunction()

@@ -1,0 +1,30 @@
+#pragma once
+// UTF-8 <-> UTF-16 conversion. Text is UTF-8 inside the program; UTF-16 only
+// at the Win32 boundary (see win/wide.hpp).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnelo::text {
+
+/// UTF-16 to UTF-8, each unpaired surrogate replaced by U+FFFD.
+std::string utf16_to_utf8_lossy(std::u16string_view in);
+
+/// UTF-16 to UTF-8, or nothing when the input holds an unpaired surrogate.
+std::optional<std::string> utf16_to_utf8(std::u16string_view in);
+
+/// UTF-8 to UTF-16; invalid sequences become U+FFFD.
+std::u16string utf8_to_utf16(std::string_view in);
+
+/// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
+bool is_valid_utf8(std::string_view in);
+
+/// Decodes one code point from well-formed UTF-8 at `pos`, advancing it;
+/// an ill-formed sequence yields U+FFFD and skips one byte.
+char32_t next_code_point(std::string_view in, std::size_t& pos);
+
+/// Appends the UTF-8 form of a code point (a surrogate becomes U+FFFD).
+void append_utf8(std::string& out, char32_t cp);
+
+}  // namespace varnelo::text

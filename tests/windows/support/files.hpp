@@ -1,0 +1,34 @@
+#pragma once
+// File helpers for Windows tests.
+
+#include <windows.h>
+
+#include <string>
+
+namespace varnelo::test {
+
+/// The machine-wide configuration folder and file, as the tool uses them.
+inline const std::wstring CONFIG_DIR_W = L"C:\\ProgramData\\brenwick\\Varnelo";
+inline const std::wstring CONFIG_FILE_W = CONFIG_DIR_W + L"\\config.yml";
+
+/// Removes a file or a folder with everything in it; absent is fine.
+void remove_tree(const std::wstring& path);
+
+/// A fresh, empty folder under the temporary folder.
+std::wstring fresh_temp_dir(const std::wstring& name);
+
+/// Whole file as bytes; nothing when it cannot be read.
+std::string read_file(const std::wstring& path, bool* ok = nullptr);
+
+/// Writes bytes, creating missing parent folders.
+void write_file(const std::wstring& path, const std::string& bytes);
+
+bool path_exists(const std::wstring& path);
+
+/// Sets a file's last-write time, in 100 ns units since 1601.
+void set_write_time(const std::wstring& path, long long ticks);
+
+/// Removes the configuration folder, so a test starts without a file.
+void clean_config_dir();
+
+}  // namespace varnelo::test

@@ -1,0 +1,161 @@
+#include "support/process.hpp"
+
+#include <map>
+
+namespace varnelo::test {
+namespace {
+
+struct Reader {
+    HANDLE pipe;
+    std::string* sink;
+};
+
+DWORD WINAPI drain(void* param) {
+    auto* r = static_cast<Reader*>(param);
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(r->pipe, buf, sizeof buf, &got, nullptr) && got > 0) r->sink->append(buf, got);
+    delete r;
+    return 0;
+}
+
+// Environment variable names compare case-insensitively on Windows.
+struct NoCase {
+    bool operator()(const std::wstring& a, const std::wstring& b) const {
+        return _wcsicmp(a.c_str(), b.c_str()) < 0;
+    }
+};
+
+std::wstring environment_block(const ProcessOptions& options) {
+    std::map<std::wstring, std::wstring, NoCase> vars;
+    wchar_t* own = GetEnvironmentStringsW();
+    for (const wchar_t* p = own; *p; p += wcslen(p) + 1) {
+        std::wstring entry = p;
+        std::size_t eq = entry.find(L'=', 1);  // "=C:=C:\..." entries start with '='
+        if (eq == std::wstring::npos) continue;
+        vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    FreeEnvironmentStringsW(own);
+    for (const auto& [name, value] : options.env) {
+        if (value) vars[name] = *value;
+        else vars.erase(name);
+    }
+    std::wstring block;
+    for (const auto& [name, value] : vars) block += name + L"=" + value + L'\0';
+    block += L'\0';
+    return block;
+}
+
+}  // namespace
+
+Spawned::Spawned(const ProcessOptions& options) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE in_read = nullptr, out_write = nullptr, err_write = nullptr;
+    if (!CreatePipe(&in_read, &stdin_write_, &inherit, 0)) return;
+    if (!CreatePipe(&stdout_read_, &out_write, &inherit, 0)) return;
+    if (!CreatePipe(&stderr_read_, &err_write, &inherit, 0)) return;
+    SetHandleInformation(stdin_write_, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(stdout_read_, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(stderr_read_, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = in_read;
+    si.hStdOutput = out_write;
+    si.hStdError = err_write;
+    PROCESS_INFORMATION pi{};
+    std::wstring cmd = options.command_line;
+    std::wstring env = environment_block(options);
+    BOOL ok = CreateProcessW(options.application.empty() ? nullptr : options.application.c_str(),
+                             cmd.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                             env.data(),
+                             options.current_dir.empty() ? nullptr : options.current_dir.c_str(),
+                             &si, &pi);
+    CloseHandle(in_read);
+    CloseHandle(out_write);
+    CloseHandle(err_write);
+    if (!ok) return;
+    CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    out_thread_ = CreateThread(nullptr, 0, drain, new Reader{stdout_read_, &out_}, 0, nullptr);
+    err_thread_ = CreateThread(nullptr, 0, drain, new Reader{stderr_read_, &err_}, 0, nullptr);
+    if (!options.stdin_data.empty()) write_stdin(options.stdin_data);
+    if (options.close_stdin) close_stdin();
+}
+
+Spawned::~Spawned() {
+    if (process_) {
+        if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) TerminateProcess(process_, 99);
+        finish(5000);
+    }
+    close_stdin();
+    for (HANDLE* h : {&stdout_read_, &stderr_read_, &process_}) {
+        if (*h) CloseHandle(*h);
+        *h = nullptr;
+    }
+}
+
+void Spawned::write_stdin(const std::string& bytes) {
+    if (!stdin_write_) return;
+    DWORD done = 0;
+    WriteFile(stdin_write_, bytes.data(), DWORD(bytes.size()), &done, nullptr);
+}
+
+void Spawned::close_stdin() {
+    if (stdin_write_) CloseHandle(stdin_write_);
+    stdin_write_ = nullptr;
+}
+
+std::optional<DWORD> Spawned::wait(DWORD timeout_ms) {
+    if (!process_ || WaitForSingleObject(process_, timeout_ms) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+ProcessResult Spawned::finish(DWORD timeout_ms) {
+    ProcessResult result;
+    if (!process_) {
+        result.exit_code = DWORD(-1);
+        return result;
+    }
+    std::optional<DWORD> code = wait(timeout_ms);
+    if (!code) {
+        result.timed_out = true;
+        TerminateProcess(process_, 99);
+        code = wait(5000);
+    }
+    result.exit_code = code.value_or(DWORD(-1));
+    close_stdin();
+    for (HANDLE* t : {&out_thread_, &err_thread_}) {
+        if (*t) {
+            WaitForSingleObject(*t, 10000);
+            CloseHandle(*t);
+            *t = nullptr;
+        }
+    }
+    result.out = out_;
+    result.err = err_;
+    return result;
+}
+
+ProcessResult run_process(const ProcessOptions& options, DWORD timeout_ms) {
+    Spawned p(options);
+    return p.finish(timeout_ms);
+}
+
+std::wstring build_file(const std::wstring& name) {
+    // The build folder is a Linux path; Wine shows the Linux root as drive Z:.
+    std::wstring path = L"Z:";
+    for (char c : std::string(VARNELO_BUILD_DIR)) path += c == '/' ? L'\\' : wchar_t(c);
+    return path + L"\\" + name;
+}
+
+std::wstring varnelo_command(const std::wstring& args) {
+    std::wstring cmd = L"\"" + build_file(L"varnelo.exe") + L"\"";
+    if (!args.empty()) cmd += L" " + args;
+    return cmd;
+}
+
+}  // namespace varnelo::test

@@ -1,0 +1,68 @@
+#pragma once
+// Starting a program the way a user or a post-processor would: an exact raw
+// command line, pipes for the standard streams, a chosen environment and
+// current folder.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace varnelo::test {
+
+struct ProcessOptions {
+    std::wstring application;   ///< may be empty: taken from the command line
+    std::wstring command_line;  ///< passed to CreateProcessW as it is
+    std::wstring current_dir;   ///< empty: the test's own
+    /// Changes to the test's own environment: a value sets, nothing removes.
+    std::vector<std::pair<std::wstring, std::optional<std::wstring>>> env;
+    std::string stdin_data;     ///< written to standard input
+    bool close_stdin = true;    ///< close standard input after stdin_data
+};
+
+struct ProcessResult {
+    DWORD exit_code = 0;
+    std::string out;  ///< standard output, byte for byte
+    std::string err;  ///< standard error, byte for byte
+    bool timed_out = false;
+};
+
+/// A started program whose standard streams the test holds.
+class Spawned {
+public:
+    explicit Spawned(const ProcessOptions& options);
+    ~Spawned();
+    Spawned(const Spawned&) = delete;
+    Spawned& operator=(const Spawned&) = delete;
+
+    bool started() const { return process_ != nullptr; }
+    void write_stdin(const std::string& bytes);
+    void close_stdin();
+    /// The exit code, or nothing when the process still runs after the wait.
+    std::optional<DWORD> wait(DWORD timeout_ms);
+    /// Waits for the end (killing it past the timeout) and collects output.
+    ProcessResult finish(DWORD timeout_ms = 30000);
+
+private:
+    HANDLE process_ = nullptr;
+    HANDLE stdin_write_ = nullptr;
+    HANDLE stdout_read_ = nullptr;
+    HANDLE stderr_read_ = nullptr;
+    HANDLE out_thread_ = nullptr;
+    HANDLE err_thread_ = nullptr;
+    std::string out_;
+    std::string err_;
+};
+
+/// Starts, feeds standard input, waits and collects.
+ProcessResult run_process(const ProcessOptions& options, DWORD timeout_ms = 30000);
+
+/// Full Windows path of a file in the build folder (varnelo.exe, standin_editor.exe).
+std::wstring build_file(const std::wstring& name);
+
+/// A command line that starts varnelo.exe by its full quoted path, then `args`.
+std::wstring varnelo_command(const std::wstring& args);
+
+}  // namespace varnelo::test
