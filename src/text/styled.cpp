@@ -1,0 +1,25 @@
+#include "text/styled.hpp"
+
+namespace varnelo {
+
+std::string render_plain(const StyledText& pieces) {
+    std::string out;
+    for (const StyledPiece& p : pieces) out += p.text;
+    return out;
+}
+
+std::string render_ansi(const StyledText& pieces) {
+    std::string out;
+    for (const StyledPiece& p : pieces) {
+        if (p.console_attr == 0 && p.ansi.empty()) {
+            out += p.text;
+            continue;
+        }
+        out += p.ansi;
+        out += p.text;
+        out += ANSI_RESET;
+    }
+    return out;
+}
+
+}  // namespace varnelo

@@ -1,0 +1,67 @@
+#include "log/io_error.hpp"
+
+#include <gtest/gtest.h>
+
+namespace varnelo {
+namespace {
+
+const IoError ACCESS_DENIED = IoError::os(5, "Access denied.");
+const IoError WRITE_ZERO = IoError::fixed("WriteZero", "failed to write whole buffer");
+
+TEST(IoError, ErrorText) {
+    EXPECT_EQ(error_text(ACCESS_DENIED), "Access denied. (os error 5)");
+    EXPECT_EQ(error_text(IoError::fixed("NotFound", "program not found")), "program not found");
+}
+
+TEST(IoError, CategoriesOfCommonCodes) {
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {2, "NotFound"},        {3, "NotFound"},          {5, "PermissionDenied"},
+        {32, "ResourceBusy"},   {183, "AlreadyExists"},   {123, "InvalidFilename"},
+        {145, "DirectoryNotEmpty"}, {112, "StorageFull"}, {193, "InvalidExecutable"},
+        {317, "Other"},
+    };
+    for (auto [code, kind] : cases) EXPECT_EQ(io_error_kind(code), kind) << code;
+}
+
+TEST(DebugDescription, Success) { EXPECT_EQ(debug_description(StepOutcome{}), "Ok(\n    (),\n)"); }
+
+TEST(DebugDescription, ErrorsOnTheirOwn) {
+    EXPECT_EQ(debug_description(ACCESS_DENIED),
+              "Os {\n    code: 5,\n    kind: PermissionDenied,\n    message: \"Access denied.\",\n}");
+    EXPECT_EQ(debug_description(WRITE_ZERO),
+              "Error {\n    kind: WriteZero,\n    message: \"failed to write whole buffer\",\n}");
+}
+
+TEST(DebugDescription, FailedStepNestsTheError) {
+    // The folder-creation example: seven lines, the error indented and followed by a comma.
+    EXPECT_EQ(debug_description(StepOutcome{std::unexpected(ACCESS_DENIED)}),
+              "Err(\n"
+              "    Os {\n"
+              "        code: 5,\n"
+              "        kind: PermissionDenied,\n"
+              "        message: \"Access denied.\",\n"
+              "    },\n"
+              ")");
+    EXPECT_EQ(debug_description(StepOutcome{std::unexpected(WRITE_ZERO)}),
+              "Err(\n"
+              "    Error {\n"
+              "        kind: WriteZero,\n"
+              "        message: \"failed to write whole buffer\",\n"
+              "    },\n"
+              ")");
+}
+
+TEST(DebugDescription, MessageQuoting) {
+    IoError e = IoError::os(1, "a \"b\" \\ c\td\r\nДоступ");
+    EXPECT_EQ(debug_description(e),
+              "Os {\n    code: 1,\n    kind: Other,\n"
+              "    message: \"a \\\"b\\\" \\\\ c\\td\\r\\nДоступ\",\n}");
+}
+
+TEST(DebugDescription, StartedProcess) {
+    EXPECT_EQ(debug_description(StartedProcess{}),
+              "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}");
+}
+
+}  // namespace
+}  // namespace varnelo
