@@ -1,0 +1,130 @@
+#include "win/console.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "win/wide.hpp"
+
+namespace varnelo::win {
+namespace {
+
+constexpr DWORD VT_PROCESSING = 0x0004;  // ENABLE_VIRTUAL_TERMINAL_PROCESSING
+constexpr UINT UTF8_CODE_PAGE = 65001;
+constexpr WORD FOREGROUND_BITS = 0x000F;
+
+bool usable(HANDLE stream) { return stream != nullptr && stream != INVALID_HANDLE_VALUE; }
+
+// The name of an MSYS or Cygwin pty pipe looks like
+// \msys-1888ae32e00d56aa-pty0-from-master; only its last component matters.
+bool is_pty_pipe(HANDLE stream) {
+    if (GetFileType(stream) != FILE_TYPE_PIPE) return false;
+    // FILE_NAME_INFO is a length followed by the name; leave room for a long one.
+    alignas(FILE_NAME_INFO) std::byte buf[sizeof(FILE_NAME_INFO) + 1024 * sizeof(wchar_t)];
+    if (!GetFileInformationByHandleEx(stream, FileNameInfo, buf, sizeof buf)) return false;
+    const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buf);
+    std::wstring_view name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+    if (std::size_t slash = name.rfind(L'\\'); slash != std::wstring_view::npos)
+        name.remove_prefix(slash + 1);
+    bool shell_pipe = name.starts_with(L"msys-") || name.starts_with(L"cygwin-");
+    return shell_pipe && name.find(L"-pty") != std::wstring_view::npos;
+}
+
+bool write_bytes(HANDLE stream, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : DWORD(bytes.size());
+        DWORD done = 0;
+        if (!WriteFile(stream, bytes.data(), chunk, &done, nullptr) || done == 0) return false;
+        bytes.remove_prefix(done);
+    }
+    return true;
+}
+
+bool write_wide(HANDLE stream, std::wstring_view text) {
+    while (!text.empty()) {
+        // Old consoles refuse very large single writes; 8 K characters is safe.
+        DWORD chunk = text.size() > 8192 ? 8192 : DWORD(text.size());
+        // Never split a surrogate pair between two writes.
+        if (chunk < text.size() && chunk > 1 && text[chunk - 1] >= 0xD800 &&
+            text[chunk - 1] <= 0xDBFF)
+            --chunk;
+        DWORD done = 0;
+        if (!WriteConsoleW(stream, text.data(), chunk, &done, nullptr) || done == 0) return false;
+        text.remove_prefix(done);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_terminal(HANDLE stream) {
+    if (!usable(stream)) return false;
+    DWORD mode = 0;
+    if (GetConsoleMode(stream, &mode)) return true;
+    return is_pty_pipe(stream);
+}
+
+bool is_console(HANDLE stream) {
+    return console_attributes(stream).has_value();
+}
+
+std::optional<WORD> console_attributes(HANDLE stream) {
+    if (!usable(stream)) return std::nullopt;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(stream, &info)) return std::nullopt;
+    return info.wAttributes;
+}
+
+bool enable_virtual_terminal(HANDLE stream) {
+    if (!usable(stream)) return false;
+    DWORD mode = 0;
+    if (!GetConsoleMode(stream, &mode)) return false;
+    if (mode & VT_PROCESSING) return true;
+    if (!SetConsoleMode(stream, mode | VT_PROCESSING)) return false;
+    // Some consoles accept the call but ignore the bit; read it back.
+    DWORD after = 0;
+    return GetConsoleMode(stream, &after) && (after & VT_PROCESSING);
+}
+
+bool write_stream(HANDLE stream, std::string_view utf8) {
+    if (!usable(stream)) return false;
+    if (utf8.empty()) return true;
+    DWORD mode = 0;
+    if (GetConsoleMode(stream, &mode) && GetConsoleOutputCP() != UTF8_CODE_PAGE)
+        return write_wide(stream, to_wide(utf8));
+    return write_bytes(stream, utf8);
+}
+
+bool write_with_attributes(HANDLE stream, const StyledText& pieces, WORD saved) {
+    if (!usable(stream)) return false;
+    bool ok = true;
+    for (const StyledPiece& piece : pieces) {
+        if (piece.console_attr == 0) {
+            ok = write_stream(stream, piece.text) && ok;
+            continue;
+        }
+        // Only the foreground changes; background and flags stay as they were.
+        SetConsoleTextAttribute(stream, WORD((saved & ~FOREGROUND_BITS) | piece.console_attr));
+        ok = write_stream(stream, piece.text) && ok;
+        SetConsoleTextAttribute(stream, saved);
+    }
+    return ok;
+}
+
+std::optional<std::string> environment_variable(std::wstring_view name) {
+    std::wstring key(name);
+    std::vector<wchar_t> buf(256);
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        DWORD n = GetEnvironmentVariableW(key.c_str(), buf.data(), DWORD(buf.size()));
+        if (n == 0) {
+            // Zero is both "unset" and "set to an empty value".
+            if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+            return std::string();
+        }
+        if (n < buf.size()) return from_wide(std::wstring_view(buf.data(), n));
+        buf.resize(n);  // n is the size needed, terminator included
+    }
+}
+
+}  // namespace varnelo::win
