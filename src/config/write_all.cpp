@@ -1,0 +1,19 @@
+#include "config/write_all.hpp"
+
+namespace varnelo {
+
+StepOutcome write_all(const WriteOnce& write, std::string_view bytes) {
+    while (!bytes.empty()) {
+        std::expected<std::size_t, IoError> took = write(bytes);
+        if (!took) {
+            if (took.error().kind == "Interrupted") continue;
+            return std::unexpected(took.error());
+        }
+        if (*took == 0)
+            return std::unexpected(IoError::fixed("WriteZero", "failed to write whole buffer"));
+        bytes.remove_prefix(std::min(*took, bytes.size()));
+    }
+    return {};
+}
+
+}  // namespace varnelo

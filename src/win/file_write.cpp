@@ -1,0 +1,27 @@
+#include "win/file_write.hpp"
+
+#include <algorithm>
+
+#include "win/os_error.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo::win {
+
+std::expected<HANDLE, IoError> create_truncate(const std::string& path) {
+    HANDLE h = CreateFileW(to_wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
+    return h;
+}
+
+std::expected<std::size_t, IoError> write_once(HANDLE file, std::string_view bytes) {
+    DWORD chunk = DWORD(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr))
+        return std::unexpected(last_os_error());
+    return std::size_t(written);
+}
+
+void close_file(HANDLE file) { CloseHandle(file); }
+
+}  // namespace varnelo::win

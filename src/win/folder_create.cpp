@@ -1,0 +1,38 @@
+#include "win/folder_create.hpp"
+
+#include <windows.h>
+
+#include "win/os_error.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo::win {
+namespace {
+
+bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool is_folder(const std::wstring& path) {
+    DWORD attrs = GetFileAttributesW(path.c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+StepOutcome create(std::wstring path, int depth) {
+    while (path.size() > 1 && is_separator(path.back())) path.pop_back();
+    if (path.empty() || (path.size() == 2 && path[1] == L':') || is_folder(path)) return {};
+    if (CreateDirectoryW(path.c_str(), nullptr)) return {};
+    DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS && is_folder(path)) return {};
+    if (code != ERROR_PATH_NOT_FOUND || depth > 256) return std::unexpected(os_error(code));
+    std::size_t cut = path.find_last_of(L"\\/");
+    if (cut == std::wstring::npos || cut == 0) return std::unexpected(os_error(code));
+    if (StepOutcome parent = create(path.substr(0, cut), depth + 1); !parent) return parent;
+    if (CreateDirectoryW(path.c_str(), nullptr)) return {};
+    code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS && is_folder(path)) return {};
+    return std::unexpected(os_error(code));
+}
+
+}  // namespace
+
+StepOutcome create_dir_all(const std::string& path) { return create(to_wide(path), 0); }
+
+}  // namespace varnelo::win

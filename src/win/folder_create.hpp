@@ -1,0 +1,13 @@
+#pragma once
+// Creating a folder together with every missing folder above it.
+
+#include <string>
+
+#include "log/io_error.hpp"
+
+namespace varnelo::win {
+
+/// Creates the folder and its missing parents; an existing folder is success.
+StepOutcome create_dir_all(const std::string& path);
+
+}  // namespace varnelo::win
