@@ -1,0 +1,54 @@
+# The Windows release: varnelo-<version>-win64.zip in the build folder, holding
+# the stripped exe, the licence and the Russian user guide as a text file that
+# Notepad shows right (UTF-8 with a byte-order mark, CRLF line ends).
+#
+# The same file doubles as the conversion script the package step runs:
+#   cmake -DIN=<file> -DOUT=<file> [-DBOM=ON] -P package.cmake
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  file(READ "${IN}" text)
+  # Normalise first, so a source that already has CRLF is not doubled.
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  if(BOM)
+    string(ASCII 239 187 191 bom)
+    set(text "${bom}${text}")
+  endif()
+  file(WRITE "${OUT}" "${text}")
+  return()
+endif()
+
+set(VARNELO_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/package)
+set(VARNELO_PACKAGE_ZIP ${CMAKE_BINARY_DIR}/varnelo-${PROJECT_VERSION}-win64.zip)
+
+if(CMAKE_STRIP)
+  set(copy_exe ${CMAKE_STRIP} --strip-all -o ${VARNELO_PACKAGE_STAGE}/varnelo.exe $<TARGET_FILE:varnelo>)
+else()
+  # A toolchain without strip (MSVC) keeps its symbols in the .pdb anyway.
+  set(copy_exe ${CMAKE_COMMAND} -E copy $<TARGET_FILE:varnelo> ${VARNELO_PACKAGE_STAGE}/varnelo.exe)
+endif()
+
+add_custom_command(
+  OUTPUT ${VARNELO_PACKAGE_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${VARNELO_PACKAGE_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VARNELO_PACKAGE_STAGE}
+  COMMAND ${copy_exe}
+  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE -DOUT=${VARNELO_PACKAGE_STAGE}/LICENSE
+          -P ${CMAKE_CURRENT_LIST_FILE}
+  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/docs/README.ru.md
+          -DOUT=${VARNELO_PACKAGE_STAGE}/README.ru.txt -DBOM=ON -P ${CMAKE_CURRENT_LIST_FILE}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${VARNELO_PACKAGE_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${VARNELO_PACKAGE_STAGE}
+          ${CMAKE_COMMAND} -E tar cf ${VARNELO_PACKAGE_ZIP} --format=zip --
+          varnelo.exe LICENSE README.ru.txt
+  DEPENDS varnelo ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/docs/README.ru.md
+          ${CMAKE_CURRENT_LIST_FILE}
+  COMMENT "Packing varnelo-${PROJECT_VERSION}-win64.zip"
+  VERBATIM)
+add_custom_target(package ALL DEPENDS ${VARNELO_PACKAGE_ZIP})
+
+# The release test reads the version resource and the finished zip.
+if(TARGET win_release_test)
+  target_link_libraries(win_release_test PRIVATE version)
+  add_dependencies(win_release_test package)
+endif()
