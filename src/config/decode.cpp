@@ -1,0 +1,154 @@
+#include "config/decode.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "text/unicode.hpp"
+
+namespace varnelo {
+namespace {
+
+std::string grave(std::string_view name) { return "`" + std::string(name) + "`"; }
+
+// A text as a wrong-kind message shows it: in double quotes, with double
+// quotes and backslashes escaped.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+// What was found, for the kinds a field can never take.
+std::optional<std::string> unusable_kind(const ConfigValue& value) {
+    if (value.is_null()) return "unit value";
+    if (value.as_list()) return "sequence";
+    if (value.as_mapping()) return "map";
+    return std::nullopt;
+}
+
+ConfigLoadError wrong_kind(std::string_view found, std::string_view expected, std::string_view key,
+                           const ConfigValue& value) {
+    return ConfigLoadError{"invalid type: " + std::string(found) + ", expected " + std::string(expected) +
+                           " for key " + grave(key) + " in " + std::string(value.file_name())};
+}
+
+// Scalars of every kind are accepted where a text is expected.
+std::expected<std::string, ConfigLoadError> text_of(const ConfigValue& value, std::string_view key) {
+    if (const std::string* s = value.as_text()) return *s;
+    if (const bool* b = value.as_bool()) return *b ? "true" : "false";
+    if (const std::int64_t* i = value.as_int()) return std::to_string(*i);
+    if (const double* f = value.as_float()) return float_text(*f);
+    return std::unexpected(wrong_kind(*unusable_kind(value), "a string", key, value));
+}
+
+std::expected<bool, ConfigLoadError> flag_of(const ConfigValue& value, std::string_view key) {
+    if (const bool* b = value.as_bool()) return *b;
+    if (const std::int64_t* i = value.as_int()) return *i != 0;
+    if (const double* f = value.as_float()) return *f != 0.0;
+    if (const std::string* s = value.as_text()) {
+        std::string word = text::to_lower_full(*s);
+        if (word == "1" || word == "true" || word == "on" || word == "yes") return true;
+        if (word == "0" || word == "false" || word == "off" || word == "no") return false;
+        return std::unexpected(wrong_kind("string " + quoted(word), "a boolean", key, value));
+    }
+    return std::unexpected(wrong_kind(*unusable_kind(value), "a boolean", key, value));
+}
+
+std::expected<std::vector<std::string>, ConfigLoadError> list_of(const ConfigValue& value,
+                                                                 std::string_view key) {
+    const ConfigValue::List* list = value.as_list();
+    if (!list) {
+        std::string found;
+        if (const std::string* s = value.as_text()) found = "string " + quoted(*s);
+        else if (const bool* b = value.as_bool()) found = "boolean " + grave(*b ? "true" : "false");
+        else if (const std::int64_t* i = value.as_int()) found = "integer " + grave(std::to_string(*i));
+        else if (const double* f = value.as_float()) found = "floating point " + grave(float_text(*f));
+        else found = *unusable_kind(value);
+        return std::unexpected(ConfigLoadError{"invalid type: " + found + ", expected a sequence"});
+    }
+    std::vector<std::string> out;
+    out.reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        auto entry = text_of((*list)[i], std::string(key) + "[" + std::to_string(i) + "]");
+        if (!entry) return std::unexpected(entry.error());
+        out.push_back(std::move(*entry));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string float_text(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+
+    // The shortest round-trip digits, taken apart from their exponent and
+    // laid out as a plain decimal.
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    if (ec != std::errc()) return "NaN";  // cannot happen: the buffer holds any double
+    std::string_view sci(buf, std::size_t(end - buf));
+    std::string out;
+    if (sci.front() == '-') {
+        out.push_back('-');
+        sci.remove_prefix(1);
+    }
+    std::size_t e = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, e))
+        if (c != '.') digits.push_back(c);
+    int exponent = 0;
+    std::string_view exp_text = sci.substr(e + 1);
+    if (exp_text.front() == '+') exp_text.remove_prefix(1);
+    std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+
+    // Digits before the decimal point.
+    long point = long(exponent) + 1;
+    long count = long(digits.size());
+    if (point <= 0) {
+        out += "0.";
+        out.append(std::size_t(-point), '0');
+        out += digits;
+    } else if (point >= count) {
+        out += digits;
+        out.append(std::size_t(point - count), '0');
+    } else {
+        out += digits.substr(0, std::size_t(point));
+        out += '.';
+        out += digits.substr(std::size_t(point));
+    }
+    return out;
+}
+
+std::expected<AppConfig, ConfigLoadError> decode_config(const ConfigValue& root) {
+    static constexpr std::string_view FIELDS[] = {"cimco_path", "fallback_program", "output_path",
+                                                  "support_extensions", "autoclose"};
+    const ConfigValue* values[std::size(FIELDS)];
+    for (std::size_t i = 0; i < std::size(FIELDS); ++i) {
+        values[i] = root.find(FIELDS[i]);
+        if (!values[i]) return std::unexpected(ConfigLoadError{"missing field " + grave(FIELDS[i])});
+    }
+
+    AppConfig config;
+    std::string* texts[] = {&config.cimco_path, &config.fallback_program, &config.output_path};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        auto text = text_of(*values[i], FIELDS[i]);
+        if (!text) return std::unexpected(text.error());
+        *texts[i] = std::move(*text);
+    }
+    auto extensions = list_of(*values[3], FIELDS[3]);
+    if (!extensions) return std::unexpected(extensions.error());
+    config.support_extensions = std::move(*extensions);
+    auto autoclose = flag_of(*values[4], FIELDS[4]);
+    if (!autoclose) return std::unexpected(autoclose.error());
+    config.autoclose = *autoclose;
+    return config;
+}
+
+}  // namespace varnelo

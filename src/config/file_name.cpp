@@ -1,0 +1,73 @@
+#include "config/file_name.hpp"
+
+#include <vector>
+
+#include "text/unicode.hpp"
+
+namespace varnelo {
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+struct SplitPath {
+    std::string root;  // "C:" or "\\server\share"; empty when the path has neither
+    std::vector<std::string_view> parts;
+};
+
+std::vector<std::string_view> split_parts(std::string_view s) {
+    std::vector<std::string_view> parts;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && is_separator(s[i])) ++i;
+        std::size_t from = i;
+        while (i < s.size() && !is_separator(s[i])) ++i;
+        if (i > from) parts.push_back(s.substr(from, i - from));
+    }
+    return parts;
+}
+
+SplitPath split_path(std::string_view path) {
+    SplitPath out;
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+        out.root = path.substr(0, 2);
+        out.parts = split_parts(path.substr(2));
+    } else if (path.size() >= 2 && is_separator(path[0]) && is_separator(path[1])) {
+        std::vector<std::string_view> all = split_parts(path);
+        if (all.size() < 2) return out;
+        out.root = "\\\\" + std::string(all[0]) + "\\" + std::string(all[1]);
+        out.parts.assign(all.begin() + 2, all.end());
+    }
+    return out;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a == b || text::to_lower_full(a) == text::to_lower_full(b);
+}
+
+}  // namespace
+
+std::string file_name_in_messages(std::string_view file_path, std::string_view current_dir) {
+    SplitPath file = split_path(file_path);
+    SplitPath cwd = split_path(current_dir);
+    if (file.root.empty() || cwd.root.empty() || !same_name(file.root, cwd.root))
+        return std::string(file_path);
+
+    std::size_t shared = 0;
+    while (shared < file.parts.size() && shared < cwd.parts.size() &&
+           same_name(file.parts[shared], cwd.parts[shared]))
+        ++shared;
+    // The current folder is the file itself, or lies inside it: no sensible
+    // relative name.
+    if (shared == file.parts.size()) return std::string(file_path);
+
+    std::string out;
+    for (std::size_t i = shared; i < cwd.parts.size(); ++i) out += "..\\";
+    for (std::size_t i = shared; i < file.parts.size(); ++i) {
+        if (i > shared) out += '\\';
+        out += file.parts[i];
+    }
+    return out;
+}
+
+}  // namespace varnelo
