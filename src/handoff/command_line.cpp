@@ -1,0 +1,196 @@
+#include "handoff/command_line.hpp"
+
+#include "handoff/discovery.hpp"
+#include "text/utf.hpp"
+
+namespace varnelo {
+namespace {
+
+IoError nul_byte() { return IoError::fixed("InvalidInput", "nul byte found in provided data"); }
+IoError no_file_name() { return IoError::fixed("InvalidInput", "program path has no file name"); }
+IoError not_found() { return IoError::fixed("NotFound", "program not found"); }
+IoError bad_batch_path() {
+    return IoError::fixed("InvalidInput", "Windows file names may not contain `\"` or end with `\\`");
+}
+IoError bad_batch_argument() { return IoError::fixed("InvalidInput", "batch file arguments are invalid"); }
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+bool ends_with_no_case(std::string_view text, std::string_view lower_suffix) {
+    if (text.size() < lower_suffix.size()) return false;
+    std::string_view tail = text.substr(text.size() - lower_suffix.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (ascii_lower(tail[i]) != lower_suffix[i]) return false;
+    return true;
+}
+
+bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+bool is_plain_for_cmd(char32_t cp) {
+    if (cp >= 0x80) return true;  // only ASCII punctuation means something to cmd.exe
+    if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9')) return true;
+    return std::string_view("#$*+-./:?@\\_").find(char(cp)) != std::string_view::npos;
+}
+
+bool needs_batch_quotes(std::string_view argument) {
+    if (argument.empty() || argument.back() == '\\') return true;
+    std::size_t pos = 0;
+    while (pos < argument.size()) {
+        char32_t cp = text::next_code_point(argument, pos);
+        if (is_control(cp) || !is_plain_for_cmd(cp)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string parent_folder(std::string_view path) {
+    std::size_t last = path.find_last_of("\\/");
+    if (last == std::string_view::npos) return {};
+    return std::string(path.substr(0, last + 1));
+}
+
+std::expected<std::string, IoError> find_program_file(std::string_view program,
+                                                      const ProgramSearch& search) {
+    if (program.empty() || is_separator(program.back())) return std::unexpected(no_file_name());
+
+    if (program.find_first_of("\\/") != std::string_view::npos) {
+        if (ends_with_no_case(program, ".exe")) return std::string(program);
+        std::string with_exe = std::string(program) + ".exe";
+        if (search.exists(with_exe)) return with_exe;
+        return std::string(program);
+    }
+
+    std::string file_name(program);
+    if (program.find('.') == std::string_view::npos) file_name += ".exe";
+    auto try_folder = [&](std::string_view folder) -> std::optional<std::string> {
+        // An unknown folder is skipped: joined with nothing, the name would
+        // land in the root of the current drive.
+        if (folder.empty()) return std::nullopt;
+        std::string candidate = join_path(folder, file_name);
+        if (search.exists(candidate)) return candidate;
+        return std::nullopt;
+    };
+    for (const std::string* folder : {&search.exe_folder, &search.system_folder, &search.windows_folder})
+        if (auto found = try_folder(*folder)) return *found;
+    if (search.path_variable) {
+        std::string_view rest = *search.path_variable;
+        for (;;) {
+            std::size_t semicolon = rest.find(';');
+            if (auto found = try_folder(rest.substr(0, semicolon))) return *found;
+            if (semicolon == std::string_view::npos) break;
+            rest.remove_prefix(semicolon + 1);
+        }
+    }
+    return std::unexpected(not_found());
+}
+
+bool is_batch_file(std::string_view path) {
+    return ends_with_no_case(path, ".bat") || ends_with_no_case(path, ".cmd");
+}
+
+std::string quote_argument(std::string_view argument) {
+    bool wrap = argument.empty() || argument.find_first_of(" \t") != std::string_view::npos;
+    std::string out;
+    out.reserve(argument.size() + 2);
+    if (wrap) out += '"';
+    std::size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') {
+            // Backslashes before a quote escape each other, then one escapes the quote.
+            out.append(backslashes * 2 + 1, '\\');
+        } else {
+            out.append(backslashes, '\\');
+        }
+        backslashes = 0;
+        out += c;
+    }
+    // Before the closing quote they would escape it unless doubled.
+    out.append(wrap ? backslashes * 2 : backslashes, '\\');
+    if (wrap) out += '"';
+    return out;
+}
+
+std::expected<std::string, IoError> encode_batch_argument(std::string_view argument) {
+    if (argument.find_first_of("\r\n") != std::string_view::npos)
+        return std::unexpected(bad_batch_argument());
+    bool wrap = needs_batch_quotes(argument);
+    std::string out;
+    out.reserve(argument.size() + 2);
+    if (wrap) out += '"';
+    std::size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') {
+            out.append(backslashes * 2, '\\');
+            out += "\"\"";
+        } else if (c == '%') {
+            // cmd.exe expands %name% even inside quotes; "%%cd:~" before each
+            // percent sign leaves the sign and takes away any pairing.
+            out.append(backslashes, '\\');
+            out += "%%cd:~%";
+        } else {
+            out.append(backslashes, '\\');
+            out += c;
+        }
+        backslashes = 0;
+    }
+    out.append(wrap ? backslashes * 2 : backslashes, '\\');
+    if (wrap) out += '"';
+    return out;
+}
+
+std::expected<std::string, IoError> program_command_line(std::string_view program,
+                                                         std::string_view argument) {
+    if (program.find('\0') != std::string_view::npos || argument.find('\0') != std::string_view::npos)
+        return std::unexpected(nul_byte());
+    std::string line;
+    line.reserve(program.size() + argument.size() + 5);
+    line.append("\"").append(program).append("\" ").append(quote_argument(argument));
+    return line;
+}
+
+std::expected<std::string, IoError> batch_command_line(std::string_view batch_path,
+                                                       std::string_view argument) {
+    if (batch_path.find('\0') != std::string_view::npos || argument.find('\0') != std::string_view::npos)
+        return std::unexpected(nul_byte());
+    if (batch_path.find('"') != std::string_view::npos || batch_path.ends_with('\\'))
+        return std::unexpected(bad_batch_path());
+    std::expected<std::string, IoError> encoded = encode_batch_argument(argument);
+    if (!encoded) return std::unexpected(encoded.error());
+    std::string line = "cmd.exe /e:ON /v:OFF /d /c \"\"";
+    line.append(batch_path).append("\" ").append(*encoded).append("\"");
+    return line;
+}
+
+std::expected<LaunchPlan, IoError> plan_launch(std::string_view program, std::string_view argument,
+                                               const ProgramSearch& search) {
+    // Checked before the lookup: a name cut short at the NUL could find another file.
+    if (program.find('\0') != std::string_view::npos || argument.find('\0') != std::string_view::npos)
+        return std::unexpected(nul_byte());
+    std::expected<std::string, IoError> found = find_program_file(program, search);
+    if (!found) return std::unexpected(found.error());
+
+    if (!is_batch_file(*found)) {
+        std::expected<std::string, IoError> line = program_command_line(program, argument);
+        if (!line) return std::unexpected(line.error());
+        return LaunchPlan{*found, *line};
+    }
+    // Without the system folder there is no cmd.exe we can trust; a bare
+    // "cmd.exe" would be looked for in the current folder.
+    if (search.system_folder.empty()) return std::unexpected(not_found());
+    std::expected<std::string, IoError> line = batch_command_line(*found, argument);
+    if (!line) return std::unexpected(line.error());
+    return LaunchPlan{join_path(search.system_folder, "cmd.exe"), *line};
+}
+
+}  // namespace varnelo

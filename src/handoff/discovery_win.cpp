@@ -1,0 +1,57 @@
+#include <windows.h>
+
+#include "handoff/discovery.hpp"
+#include "text/utf.hpp"
+#include "win/file_attributes.hpp"
+#include "win/folder_listing.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo {
+namespace {
+
+std::u16string_view as_utf16(const std::wstring& wide) {
+    return {reinterpret_cast<const char16_t*>(wide.data()), wide.size()};
+}
+
+}  // namespace
+
+ScanOutcome scan_output_folder(std::string_view output_path,
+                               const std::vector<std::string>& support_extensions) {
+    std::optional<std::uint32_t> folder = win::attributes_following_links(win::to_wide(output_path));
+    if (!folder || !(*folder & win::ATTRIBUTE_DIRECTORY)) return FolderNotFound{};
+
+    // Every entry's path starts the same way; the name is appended to a copy.
+    const std::string prefix = join_path(output_path, "");
+    const std::wstring wide_prefix = win::to_wide(prefix);
+
+    std::expected<win::FolderListing, std::uint32_t> listing =
+        win::FolderListing::open(wide_prefix + L"*");
+    if (!listing) {
+        if (listing.error() == ERROR_FILE_NOT_FOUND) return Candidates{};
+        return ListingFailed{};
+    }
+
+    Candidates accepted;
+    win::ListedEntry entry;
+    std::wstring full_path;
+    while (listing->next(entry)) {
+        if (entry.name == L"." || entry.name == L"..") continue;
+        full_path.assign(wide_prefix).append(entry.name);
+        // The file test comes first, so every entry costs exactly one query.
+        std::optional<std::uint32_t> attributes = win::attributes_following_links(full_path);
+        if (!attributes || (*attributes & win::ATTRIBUTE_DIRECTORY)) continue;
+        std::u16string_view name = as_utf16(entry.name);
+        if (!has_supported_extension(name, support_extensions)) continue;
+        std::string utf8_name = text::utf16_to_utf8_lossy(name);
+        accepted.list.push_back(
+            NcCandidate{prefix + utf8_name, std::move(utf8_name), std::u16string(name), entry.last_write});
+    }
+    return accepted;
+}
+
+std::optional<NcCandidate> find_latest_nc_program(
+    std::string_view output_path, const std::vector<std::string>& support_extensions) {
+    return report_scan_outcome(scan_output_folder(output_path, support_extensions));
+}
+
+}  // namespace varnelo

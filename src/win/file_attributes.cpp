@@ -1,0 +1,41 @@
+#include "win/file_attributes.hpp"
+
+#include <windows.h>
+
+#include "win/wide.hpp"
+
+static_assert(varnelo::win::ATTRIBUTE_DIRECTORY == FILE_ATTRIBUTE_DIRECTORY);
+static_assert(varnelo::win::ATTRIBUTE_REPARSE_POINT == FILE_ATTRIBUTE_REPARSE_POINT);
+
+namespace varnelo::win {
+
+std::optional<std::uint32_t> file_attributes(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return data.dwFileAttributes;
+}
+
+std::optional<std::uint32_t> file_attributes(std::string_view utf8_path) {
+    return file_attributes(to_wide(utf8_path));
+}
+
+std::optional<std::uint32_t> attributes_through_handle(const std::wstring& path) {
+    // No access rights asked: reading attributes needs none, and a file open
+    // elsewhere without sharing still answers.
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    BOOL ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    return info.dwFileAttributes;
+}
+
+std::optional<std::uint32_t> attributes_following_links(const std::wstring& path) {
+    std::optional<std::uint32_t> own = file_attributes(path);
+    if (!own || !(*own & ATTRIBUTE_REPARSE_POINT)) return own;
+    return attributes_through_handle(path);
+}
+
+}  // namespace varnelo::win

@@ -1,0 +1,40 @@
+#pragma once
+// Listing a folder's top level, entry by entry, with last-write times.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+namespace varnelo::win {
+
+/// One entry as the listing reports it.
+struct ListedEntry {
+    std::wstring name;
+    std::int64_t last_write = 0;  ///< 100 ns units since 1601, as a signed number
+};
+
+/// An open listing (FindFirstFileExW, basic information, large fetch); closed
+/// when the object goes.
+class FolderListing {
+public:
+    /// Opens a listing for a search pattern; the error is the system's code.
+    static std::expected<FolderListing, std::uint32_t> open(const std::wstring& pattern);
+
+    FolderListing(FolderListing&& other) noexcept;
+    FolderListing& operator=(FolderListing&&) = delete;
+    FolderListing(const FolderListing&) = delete;
+    ~FolderListing();
+
+    /// Fills `entry` with the next entry; false at the end of the listing and
+    /// when fetching fails, which ends it just the same.
+    bool next(ListedEntry& entry);
+
+private:
+    FolderListing(void* handle, ListedEntry first);
+
+    void* handle_;
+    std::optional<ListedEntry> first_;
+};
+
+}  // namespace varnelo::win

@@ -1,0 +1,14 @@
+#pragma once
+// The Windows system folder and the Windows folder.
+
+#include <string>
+
+namespace varnelo::win {
+
+/// GetSystemDirectoryW as UTF-8; empty when it cannot be read.
+std::string system_directory();
+
+/// GetWindowsDirectoryW as UTF-8; empty when it cannot be read.
+std::string windows_directory();
+
+}  // namespace varnelo::win
