@@ -1,5 +1,7 @@
 #include "config/write_all.hpp"
 
+#include <algorithm>
+
 namespace varnelo {
 
 StepOutcome write_all(const WriteOnce& write, std::string_view bytes) {
