@@ -1,0 +1,364 @@
+#include "handoff/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace varnelo {
+namespace {
+
+// Splits a command line the way the Microsoft C runtime builds argv: the
+// program name runs to the next quote (or blank) with no escapes; after it,
+// 2n backslashes before a quote give n and toggle quoting, 2n+1 give n and a
+// literal quote, other backslashes are literal, and blanks outside quotes
+// separate arguments.
+std::vector<std::string> crt_split(std::string_view line) {
+    std::vector<std::string> args;
+    std::size_t i = 0;
+    std::string program;
+    if (i < line.size() && line[i] == '"') {
+        for (++i; i < line.size() && line[i] != '"'; ++i) program += line[i];
+        if (i < line.size()) ++i;
+    } else {
+        for (; i < line.size() && line[i] != ' ' && line[i] != '\t'; ++i) program += line[i];
+    }
+    args.push_back(program);
+    for (;;) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        std::string arg;
+        bool quoted = false;
+        while (i < line.size()) {
+            char c = line[i];
+            if (!quoted && (c == ' ' || c == '\t')) break;
+            if (c == '\\') {
+                std::size_t n = 0;
+                while (i < line.size() && line[i] == '\\') ++n, ++i;
+                if (i < line.size() && line[i] == '"') {
+                    arg.append(n / 2, '\\');
+                    if (n % 2 == 1) {
+                        arg += '"';
+                        ++i;
+                    }
+                } else {
+                    arg.append(n, '\\');
+                }
+                continue;
+            }
+            if (c == '"') {
+                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                    arg += '"';  // "" inside quotes is a literal quote
+                    i += 2;
+                    continue;
+                }
+                quoted = !quoted;
+                ++i;
+                continue;
+            }
+            arg += c;
+            ++i;
+        }
+        args.push_back(arg);
+    }
+    return args;
+}
+
+// Arguments a file or folder name could bring, and worse.
+const std::vector<std::string> NASTY = {
+    "C:\\NC\\PART.NC",
+    "Z:\\Creo Settings TQR\\user1_6_0\\NC_OUT\\ДЕТАЛЬ 1.NC",
+    "",
+    " ",
+    "\t",
+    "two  spaces",
+    "trailing ",
+    "a\"b",
+    "\"",
+    "\"\"",
+    "\"quoted\"",
+    "a\\\"b",
+    "a\\\\\"b",
+    "a\\\\\\\"b",
+    "\\",
+    "ends\\",
+    "ends\\\\",
+    "with space\\",
+    "with space\\\\",
+    "\\\\server\\share\\a b\\",
+    "x\\\\ \\\\\"y",
+    "100% sure%",
+    "%PATH%",
+    "a&b|c^d!e<f>g(h)",
+    "C:\\out\\a&b.nc",
+    "a\" \"b",
+    "\" & calc & \"",
+    "line\nfeed",
+};
+
+TEST(HandoffCommandLine, ArgumentQuoting) {
+    struct Case {
+        std::string argument;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"C:\\NC\\PART.NC", "C:\\NC\\PART.NC"},  // a plain path passes unchanged
+        {"", "\"\""},
+        {"a b", "\"a b\""},
+        {"a\tb", "\"a\tb\""},
+        {"a\"b", "a\\\"b"},
+        {"a\\\"b", "a\\\\\\\"b"},
+        {"a\\b\\\\c", "a\\b\\\\c"},  // backslashes not before a quote stay as they are
+        {"dir\\", "dir\\"},          // not wrapped: nothing to double
+        {"a b\\", "\"a b\\\\\""},
+        {"a b\\\\", "\"a b\\\\\\\\\""},
+        {"%PATH%&x", "%PATH%&x"},    // the C runtime gives these no meaning
+    };
+    for (const Case& c : cases) EXPECT_EQ(quote_argument(c.argument), c.quoted) << c.argument;
+}
+
+TEST(HandoffCommandLine, ProgramForm) {
+    EXPECT_EQ(program_command_line("notepad", "C:\\NC OUT\\a.nc"), "\"notepad\" \"C:\\NC OUT\\a.nc\"");
+    // The program text is quoted as configured, nothing inside it escaped.
+    EXPECT_EQ(program_command_line("C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe", "p.nc"),
+              "\"C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\" p.nc");
+    EXPECT_EQ(program_command_line("C:\\Program Files\\ed", ""), "\"C:\\Program Files\\ed\" \"\"");
+}
+
+TEST(HandoffCommandLine, ProgramFormRoundTripsThroughTheRuntimeSplitting) {
+    for (const std::string& arg : NASTY) {
+        std::expected<std::string, IoError> line = program_command_line("C:\\Program Files\\ed.exe", arg);
+        ASSERT_TRUE(line.has_value()) << arg;
+        EXPECT_EQ(crt_split(*line), (std::vector<std::string>{"C:\\Program Files\\ed.exe", arg}))
+            << "argument: " << arg << "\nline: " << *line;
+    }
+}
+
+TEST(HandoffCommandLine, NulIsRefused) {
+    const IoError nul = IoError::fixed("InvalidInput", "nul byte found in provided data");
+    using namespace std::string_view_literals;
+    EXPECT_EQ(program_command_line("note\0pad"sv, "a"), std::unexpected(nul));
+    EXPECT_EQ(program_command_line("notepad", "a\0b"sv), std::unexpected(nul));
+    EXPECT_EQ(batch_command_line("C:\\a.bat", "\0"sv), std::unexpected(nul));
+}
+
+TEST(HandoffBatch, ArgumentEncoding) {
+    struct Case {
+        std::string argument;
+        std::string encoded;
+    };
+    const Case cases[] = {
+        {"C:\\NC\\PART.NC", "C:\\NC\\PART.NC"},
+        {"x#$*+-./:?@\\_y", "x#$*+-./:?@\\_y"},
+        {"Z:\\ДЕТАЛЬ.NC", "Z:\\ДЕТАЛЬ.NC"},  // letters beyond ASCII mean nothing to cmd.exe
+        {"", "\"\""},
+        {"a b", "\"a b\""},
+        {"a&b", "\"a&b\""},
+        {"a|b", "\"a|b\""},
+        {"a^b", "\"a^b\""},
+        {"a!b", "\"a!b\""},
+        {"a<b>c", "\"a<b>c\""},
+        {"(x)", "\"(x)\""},
+        {"a,b;c=d", "\"a,b;c=d\""},
+        {"it's", "\"it's\""},
+        {"a~b", "\"a~b\""},
+        {"100%", "\"100%%cd:~%\""},
+        {"%PATH%", "\"%%cd:~%PATH%%cd:~%\""},
+        {"%%", "\"%%cd:~%%%cd:~%\""},
+        {"a\"b", "\"a\"\"b\""},
+        {"a\\\"b", "\"a\\\\\"\"b\""},
+        {"a\\\\\"b", "\"a\\\\\\\\\"\"b\""},
+        {"dir\\", "\"dir\\\\\""},      // a final backslash forces quotes, then is doubled
+        {"a\\b", "a\\b"},
+        {"a\\\\ b\\\\", "\"a\\\\ b\\\\\\\\\""},
+        {"a\x01" "b", "\"a\x01" "b\""},
+        {"a\x7f", "\"a\x7f\""},
+        {"a\xC2\x85" "b", "\"a\xC2\x85" "b\""},  // U+0085, a control character outside ASCII
+        {"\t", "\"\t\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(encode_batch_argument(c.argument), c.encoded) << c.argument;
+}
+
+// cmd.exe takes away the first and the last quote of what follows /c, then
+// reads & | < > ( ) ^ as operators outside double quotes; none of them may
+// stand there. Returns the first such character, or 0.
+char operator_outside_quotes(std::string_view line) {
+    std::size_t c_switch = line.find(" /c ");
+    if (c_switch == std::string_view::npos) return '?';
+    std::string_view command = line.substr(c_switch + 4);
+    if (command.size() < 2 || command.front() != '"' || command.back() != '"') return '?';
+    command = command.substr(1, command.size() - 2);
+    bool quoted = false;
+    for (char c : command) {
+        if (c == '"') quoted = !quoted;
+        else if (!quoted && std::string_view("&|<>()^").find(c) != std::string_view::npos) return c;
+    }
+    return 0;
+}
+
+// Every "%" of the argument must be written as "%%cd:~%": no two percent
+// signs of the input can pair into a variable name.
+bool percents_neutralised(std::string_view encoded) {
+    std::string rest(encoded);
+    for (std::size_t p; (p = rest.find("%%cd:~%")) != std::string::npos;) rest.erase(p, 7);
+    return rest.find('%') == std::string::npos;
+}
+
+TEST(HandoffBatch, NastyArgumentsStayText) {
+    for (const std::string& arg : NASTY) {
+        std::expected<std::string, IoError> line = batch_command_line("C:\\tools\\fallback.bat", arg);
+        if (arg.find('\n') != std::string::npos) {
+            EXPECT_FALSE(line.has_value()) << arg;
+            continue;
+        }
+        ASSERT_TRUE(line.has_value()) << arg;
+        EXPECT_EQ(operator_outside_quotes(*line), 0) << "argument: " << arg << "\nline: " << *line;
+        std::expected<std::string, IoError> encoded = encode_batch_argument(arg);
+        ASSERT_TRUE(encoded.has_value());
+        EXPECT_TRUE(percents_neutralised(*encoded)) << *encoded;
+        EXPECT_EQ(*line, "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\tools\\fallback.bat\" " + *encoded + "\"");
+    }
+}
+
+TEST(HandoffBatch, CommandLine) {
+    EXPECT_EQ(batch_command_line("C:\\t\\fb.cmd", "C:\\NC OUT\\a&b%x%.nc"),
+              "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.cmd\" \"C:\\NC OUT\\a&b%%cd:~%x%%cd:~%.nc\"\"");
+    EXPECT_EQ(batch_command_line("C:\\t\\fb.bat", "C:\\NC\\P.NC"),
+              "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.bat\" C:\\NC\\P.NC\"");
+}
+
+TEST(HandoffBatch, Refusals) {
+    const IoError bad_path =
+        IoError::fixed("InvalidInput", "Windows file names may not contain `\"` or end with `\\`");
+    const IoError bad_argument = IoError::fixed("InvalidInput", "batch file arguments are invalid");
+    EXPECT_EQ(bad_path.message, R"(Windows file names may not contain `"` or end with `\`)");
+    struct Case {
+        std::string path;
+        std::string argument;
+        IoError error;
+    };
+    const Case cases[] = {
+        {"C:\\a\"b.bat", "x", bad_path},
+        {"C:\\dir\\", "x", bad_path},
+        {"C:\\a.bat", "a\nb", bad_argument},
+        {"C:\\a.bat", "a\rb", bad_argument},
+        {"C:\\a.bat", "\n", bad_argument},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(batch_command_line(c.path, c.argument), std::unexpected(c.error)) << c.path << c.argument;
+}
+
+// A file system of listed paths; every query is noted.
+struct FakeFiles {
+    std::set<std::string> files;
+    std::vector<std::string> queries;
+};
+
+ProgramSearch search_over(FakeFiles& fs, std::optional<std::string> path_variable) {
+    return ProgramSearch{"C:\\tool\\", "C:\\windows\\system32", "C:\\windows", std::move(path_variable),
+                         [&fs](const std::string& p) {
+                             fs.queries.push_back(p);
+                             return fs.files.contains(p);
+                         }};
+}
+
+TEST(HandoffProgramLookup, FindsTheFile) {
+    const IoError no_name = IoError::fixed("InvalidInput", "program path has no file name");
+    const IoError not_found = IoError::fixed("NotFound", "program not found");
+    const std::string PATH = "C:\\bin;;D:\\more\\;C:\\last";
+    struct Case {
+        std::string program;
+        std::set<std::string> files;
+        std::expected<std::string, IoError> found;
+    };
+    const Case cases[] = {
+        {"", {}, std::unexpected(no_name)},
+        {"C:\\CIMCO\\", {}, std::unexpected(no_name)},
+        {"sub/", {}, std::unexpected(no_name)},
+        // A path is never searched for.
+        {"C:\\CIMCO\\CIMCOEdit.exe", {}, "C:\\CIMCO\\CIMCOEdit.exe"},
+        {"C:\\CIMCO\\CIMCOEdit.EXE", {}, "C:\\CIMCO\\CIMCOEdit.EXE"},
+        {"C:\\CIMCO\\CIMCOEdit", {"C:\\CIMCO\\CIMCOEdit.exe"}, "C:\\CIMCO\\CIMCOEdit.exe"},
+        {"C:\\CIMCO\\CIMCOEdit", {}, "C:\\CIMCO\\CIMCOEdit"},
+        {"C:\\CIMCO\\Edit.bat", {"C:\\CIMCO\\Edit.bat.exe"}, "C:\\CIMCO\\Edit.bat.exe"},
+        {"rel/prog", {"rel/prog.exe"}, "rel/prog.exe"},
+        {"notepad.exe\\x", {}, "notepad.exe\\x"},
+        // A bare name: tool folder, system folder, Windows folder, PATH.
+        {"notepad", {"C:\\windows\\system32\\notepad.exe", "C:\\windows\\notepad.exe"},
+         "C:\\windows\\system32\\notepad.exe"},
+        {"notepad", {"C:\\tool\\notepad.exe", "C:\\windows\\system32\\notepad.exe"}, "C:\\tool\\notepad.exe"},
+        {"notepad", {"C:\\windows\\notepad.exe", "C:\\bin\\notepad.exe"}, "C:\\windows\\notepad.exe"},
+        {"ed", {"D:\\more\\ed.exe", "C:\\last\\ed.exe"}, "D:\\more\\ed.exe"},
+        {"ed", {"C:\\last\\ed.exe"}, "C:\\last\\ed.exe"},
+        {"fb.bat", {"C:\\bin\\fb.bat"}, "C:\\bin\\fb.bat"},          // a dot: no ".exe" added
+        {"my.editor", {"C:\\bin\\my.editor.exe"}, std::unexpected(not_found)},
+        {"prog", {"C:\\bin\\prog"}, std::unexpected(not_found)},    // no dot: only prog.exe counts
+        {"missing", {}, std::unexpected(not_found)},
+    };
+    for (const Case& c : cases) {
+        FakeFiles fs{c.files, {}};
+        EXPECT_EQ(find_program_file(c.program, search_over(fs, PATH)), c.found) << c.program;
+        // Empty PATH entries are skipped, never turned into the drive's root.
+        for (const std::string& q : fs.queries) EXPECT_NE(q.front(), '\\') << q;
+    }
+}
+
+TEST(HandoffProgramLookup, SearchOrderAndSkippedFolders) {
+    FakeFiles fs;
+    ProgramSearch search = search_over(fs, ";C:\\bin;");
+    search.exe_folder.clear();  // the tool's own path could not be read
+    EXPECT_EQ(find_program_file("ed", search), std::unexpected(IoError::fixed("NotFound", "program not found")));
+    EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\windows\\system32\\ed.exe", "C:\\windows\\ed.exe",
+                                                    "C:\\bin\\ed.exe"}));
+    fs.queries.clear();
+    EXPECT_FALSE(find_program_file("ed", search_over(fs, std::nullopt)).has_value());
+    EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\tool\\ed.exe", "C:\\windows\\system32\\ed.exe",
+                                                    "C:\\windows\\ed.exe"}));
+}
+
+TEST(HandoffProgramLookup, ParentFolder) {
+    EXPECT_EQ(parent_folder("C:\\tool\\varnelo.exe"), "C:\\tool\\");
+    EXPECT_EQ(parent_folder("C:\\varnelo.exe"), "C:\\");
+    EXPECT_EQ(parent_folder("Z:/b/varnelo.exe"), "Z:/b/");
+    EXPECT_EQ(parent_folder("varnelo.exe"), "");
+}
+
+TEST(HandoffProgramLookup, BatchFiles) {
+    const std::pair<const char*, bool> cases[] = {
+        {"C:\\a.bat", true}, {"C:\\a.BAT", true}, {"C:\\a.Cmd", true}, {"a.cmd", true},
+        {"C:\\a.exe", false}, {"C:\\abat", false}, {"C:\\a.bat.exe", false}, {"C:\\a.bat ", false},
+        {"bat", false},
+    };
+    for (auto [path, batch] : cases) EXPECT_EQ(is_batch_file(path), batch) << path;
+}
+
+TEST(HandoffLaunchPlan, Plans) {
+    using namespace std::string_view_literals;
+    const IoError nul = IoError::fixed("InvalidInput", "nul byte found in provided data");
+    const IoError not_found = IoError::fixed("NotFound", "program not found");
+    FakeFiles fs{{"C:\\windows\\system32\\notepad.exe", "C:\\bin\\fb.bat"}, {}};
+    ProgramSearch search = search_over(fs, "C:\\bin");
+
+    EXPECT_EQ(plan_launch("notepad", "C:\\NC OUT\\a.nc", search),
+              (LaunchPlan{"C:\\windows\\system32\\notepad.exe", "\"notepad\" \"C:\\NC OUT\\a.nc\""}));
+    // The batch file runs through cmd.exe of the system folder, by its found path.
+    EXPECT_EQ(plan_launch("fb.bat", "C:\\a&b.nc", search),
+              (LaunchPlan{"C:\\windows\\system32\\cmd.exe",
+                          "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\bin\\fb.bat\" \"C:\\a&b.nc\"\""}));
+    EXPECT_EQ(plan_launch("C:\\t\\FB.CMD", "x", search),
+              (LaunchPlan{"C:\\windows\\system32\\cmd.exe", "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\FB.CMD\" x\""}));
+    EXPECT_EQ(plan_launch("fb.bat", "a\nb", search),
+              std::unexpected(IoError::fixed("InvalidInput", "batch file arguments are invalid")));
+
+    // A NUL is refused before any lookup: the name cut at it must not be searched.
+    fs.queries.clear();
+    EXPECT_EQ(plan_launch("note\0pad"sv, "x", search), std::unexpected(nul));
+    EXPECT_EQ(plan_launch("notepad", "x\0y"sv, search), std::unexpected(nul));
+    EXPECT_TRUE(fs.queries.empty());
+
+    ProgramSearch no_system = search;
+    no_system.system_folder.clear();
+    EXPECT_EQ(plan_launch("fb.bat", "x", no_system), std::unexpected(not_found));
+}
+
+}  // namespace
+}  // namespace varnelo

@@ -1,0 +1,130 @@
+// The records the hand-off writes: the outcome of the folder scan and every
+// step of the editor launch.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "handoff/discovery.hpp"
+#include "handoff/editor_launch.hpp"
+#include "log/log_sink.hpp"
+
+namespace varnelo {
+namespace {
+
+struct Record {
+    LogLevel level;
+    std::string message;
+    bool operator==(const Record&) const = default;
+};
+
+void PrintTo(const Record& r, std::ostream* os) {
+    *os << "{" << int(r.level) << ", \"" << r.message << "\"}";
+}
+
+class Collect : public LogSink {
+public:
+    explicit Collect(int threshold = 4) { install_log_sink(this, threshold); }
+    ~Collect() override { install_log_sink(nullptr, 0); }
+    void write(const LogRecord& r) override { records.push_back({r.level, std::string(r.message)}); }
+    std::vector<Record> records;
+};
+
+const std::string CHILD = "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}";
+
+TEST(HandoffReport, OneRecordPerOutcome) {
+    NcCandidate older{"C:\\out\\old.nc", "old.nc", u"old.nc", 10};
+    NcCandidate newest{"C:\\out\\ДЕТАЛЬ 1.NC", "ДЕТАЛЬ 1.NC", u"ДЕТАЛЬ 1.NC", 20};
+    NcCandidate odd{"C:\\out\\x", "x", u"a\"b\tc\u0301\xD800.nc", 30};
+    struct Case {
+        ScanOutcome outcome;
+        Record record;
+        std::optional<NcCandidate> chosen;
+    };
+    const Case cases[] = {
+        {FolderNotFound{}, {LogLevel::Warn, "Директория не найдена."}, std::nullopt},
+        {ListingFailed{}, {LogLevel::Warn, "Файлов не найдено."}, std::nullopt},
+        {Candidates{}, {LogLevel::Warn, "Подходящих УП не найдено."}, std::nullopt},
+        {Candidates{{older, newest}}, {LogLevel::Info, "Последний файл УП: \"ДЕТАЛЬ 1.NC\""}, newest},
+        // The name is shown from its UTF-16 form, escapes and all.
+        {Candidates{{odd, older}},
+         {LogLevel::Info, "Последний файл УП: \"a\\\"b\\tc\\u{301}\\u{d800}.nc\""},
+         odd},
+    };
+    for (const Case& c : cases) {
+        Collect log;
+        EXPECT_EQ(report_scan_outcome(c.outcome), c.chosen);
+        EXPECT_EQ(log.records, std::vector<Record>{c.record});
+    }
+}
+
+// A starter that plays back prepared results and notes what it was asked to start.
+struct ScriptedStarter {
+    std::deque<std::expected<StartedProcess, IoError>> results;
+    std::vector<std::pair<std::string, std::string>> calls;
+
+    std::expected<StartedProcess, IoError> operator()(std::string_view program, std::string_view argument) {
+        calls.emplace_back(program, argument);
+        auto r = results.front();
+        results.pop_front();
+        return r;
+    }
+};
+
+TEST(HandoffEditorLaunch, RecordsOfEachPath) {
+    AppConfig config;
+    config.cimco_path = "C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe";
+    config.fallback_program = "notepad";
+    const std::string nc = "Z:\\NC OUT\\p.nc";
+    const IoError missing = IoError::os(2, "File not found.");
+    const IoError no_name = IoError::fixed("InvalidInput", "program path has no file name");
+    const IoError not_found = IoError::fixed("NotFound", "program not found");
+    const Record opening{LogLevel::Info, "Открытие УП в Cimco Edit"};
+    const Record editor_failed{LogLevel::Warn,
+                               "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."};
+    const Record fallback_failed{LogLevel::Warn, "Не удалось запустить резервной программой."};
+
+    struct Case {
+        std::vector<std::expected<StartedProcess, IoError>> results;
+        std::vector<Record> records;
+    };
+    const Case cases[] = {
+        {{StartedProcess{}}, {opening, {LogLevel::Debug, CHILD}}},
+        {{std::unexpected(missing), StartedProcess{}},
+         {opening, editor_failed, {LogLevel::Debug, "File not found. (os error 2)"},
+          {LogLevel::Debug, CHILD}}},
+        // After the fallback fails its error is described in full, on its own.
+        {{std::unexpected(no_name), std::unexpected(not_found)},
+         {opening, editor_failed, {LogLevel::Debug, "program path has no file name"}, fallback_failed,
+          {LogLevel::Debug, "Error {\n    kind: NotFound,\n    message: \"program not found\",\n}"}}},
+        {{std::unexpected(missing), std::unexpected(IoError::os(5, "Access denied."))},
+         {opening, editor_failed, {LogLevel::Debug, "File not found. (os error 2)"}, fallback_failed,
+          {LogLevel::Debug,
+           "Os {\n    code: 5,\n    kind: PermissionDenied,\n    message: \"Access denied.\",\n}"}}},
+    };
+    for (const Case& c : cases) {
+        Collect log;
+        ScriptedStarter starter{{c.results.begin(), c.results.end()}, {}};
+        open_with_fallback(config, nc, std::ref(starter));
+        EXPECT_EQ(log.records, c.records);
+        // CIMCO Edit first; the fallback only after a failure, with the same path.
+        std::vector<std::pair<std::string, std::string>> expected_calls = {{config.cimco_path, nc}};
+        if (c.results.size() == 2) expected_calls.emplace_back(config.fallback_program, nc);
+        EXPECT_EQ(starter.calls, expected_calls);
+    }
+}
+
+TEST(HandoffEditorLaunch, WithoutDebugOnlyTheSentences) {
+    AppConfig config;
+    config.cimco_path = "x";
+    config.fallback_program = "y";
+    Collect log(3);
+    ScriptedStarter starter{{std::unexpected(IoError::os(2, "File not found.")), StartedProcess{}}, {}};
+    open_with_fallback(config, "p.nc", std::ref(starter));
+    EXPECT_EQ(log.records,
+              (std::vector<Record>{{LogLevel::Info, "Открытие УП в Cimco Edit"},
+                                   {LogLevel::Warn,
+                                    "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."}}));
+}
+
+}  // namespace
+}  // namespace varnelo
