@@ -1,0 +1,65 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/parse_args.hpp"
+#include "cli/styling.hpp"
+#include "cli/texts.hpp"
+#include "text/utf.hpp"
+#include "win/console.hpp"
+#include "win/module.hpp"
+
+namespace varnelo {
+namespace {
+
+static_assert(ATTR_GREEN == FOREGROUND_GREEN && ATTR_RED == FOREGROUND_RED &&
+              ATTR_INTENSITY == FOREGROUND_INTENSITY && ATTR_UNDERSCORE == COMMON_LVB_UNDERSCORE);
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+StyleEnvironment style_environment() {
+    return {win::environment_variable(L"NO_COLOR"), win::environment_variable(L"CLICOLOR_FORCE"),
+            win::environment_variable(L"CLICOLOR"), win::environment_variable(L"TERM"),
+            win::environment_variable(L"CI")};
+}
+
+// A failed write changes nothing: the status stays what the text says.
+void write_text(HANDLE stream, const StyledText& text) {
+    const StyleEnvironment env = style_environment();
+    const bool styled = styling_applies(env, win::is_terminal(stream));
+    const bool console = win::is_console(stream);
+    const bool vt_on = styled && console && win::enable_virtual_terminal(stream);
+    switch (choose_rendering(styled, console, vt_on, env.term)) {
+        case Rendering::Plain: win::write_stream(stream, render_plain(text)); break;
+        case Rendering::Ansi: win::write_stream(stream, render_ansi(text)); break;
+        case Rendering::ConsoleAttributes:
+            if (std::optional<WORD> saved = win::console_attributes(stream)) {
+                win::write_with_attributes(stream, with_console_foreground(text, *saved), *saved);
+            } else {
+                win::write_stream(stream, render_plain(text));
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+Args parse_args() {
+    const wchar_t* raw = GetCommandLineW();
+    std::u16string_view line = raw ? std::u16string_view(reinterpret_cast<const char16_t*>(raw))
+                                   : std::u16string_view();
+    std::u16string own_path;
+    if (line.empty()) own_path = text::utf8_to_utf16(win::module_file_name());
+
+    std::variant<Args, ParseExit> result = read_command_line(line, own_path);
+    if (const Args* args = std::get_if<Args>(&result)) return *args;
+
+    const ParseExit& exit = std::get<ParseExit>(result);
+    write_text(GetStdHandle(exit.stream == OutputStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE),
+               exit.text);
+    // Our own text went out unbuffered; this only empties what the C runtime may hold.
+    std::fflush(stdout);
+    ExitProcess(UINT(exit.status));
+}
+
+}  // namespace varnelo
