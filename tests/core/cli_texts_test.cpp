@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/utf.hpp"
+
 namespace varnelo {
 namespace {
 
@@ -154,7 +156,7 @@ TEST(CliTexts, ReadCommandLine) {
     };
     for (const Case& c : cases) {
         auto got = read_command_line(c.line, u"C:\\own\\varnelo.exe");
-        std::string line(c.line.begin(), c.line.end());
+        const std::string line = text::utf16_to_utf8_lossy(c.line);
         if (!c.stream) {
             EXPECT_TRUE(std::holds_alternative<Args>(got)) << line;
             continue;
