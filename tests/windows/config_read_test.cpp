@@ -1,0 +1,196 @@
+// Reading the configuration file from its real folder, and the login name the
+// default record is built with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/app_config.hpp"
+#include "config/default_config.hpp"
+#include "config/read_config_tree.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "win/module.hpp"
+#include "win/os_error.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo::test {
+namespace {
+
+const std::wstring YAML_W = CONFIG_FILE_W + L".yaml";
+const std::wstring YML_W = CONFIG_FILE_W + L".yml";
+const std::string CONFIG_FILE(CONFIG_PATH);
+
+class ConfigRead : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clean_config_dir();
+        wchar_t dir[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, dir);
+        saved_dir_ = dir;
+    }
+    void TearDown() override {
+        SetCurrentDirectoryW(saved_dir_.c_str());
+        clean_config_dir();
+    }
+    static void make_folder(const std::wstring& path) { std::filesystem::create_directories(path); }
+
+private:
+    std::wstring saved_dir_;
+};
+
+// A file whose text names itself, so the test sees which one was read.
+std::string naming(const char* which) { return std::string("read: ") + which + "\n"; }
+
+TEST_F(ConfigRead, FindsTheFileUnderItsThreeNames) {
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> files;
+        std::vector<std::wstring> folders;
+        const char* read;  // nullptr: not found
+    };
+    const Case cases[] = {
+        {"config.yml alone", {CONFIG_FILE_W}, {}, "config.yml"},
+        {"config.yml first", {CONFIG_FILE_W, YAML_W, YML_W}, {}, "config.yml"},
+        {"config.yml.yaml alone", {YAML_W}, {}, "config.yml.yaml"},
+        {"config.yml.yaml before .yml", {YAML_W, YML_W}, {}, "config.yml.yaml"},
+        {"config.yml.yml alone", {YML_W}, {}, "config.yml.yml"},
+        {"a folder named config.yml does not count", {YML_W}, {CONFIG_FILE_W}, "config.yml.yml"},
+        {"only folders", {}, {CONFIG_FILE_W, YAML_W, YML_W}, nullptr},
+        {"no file", {}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        clean_config_dir();
+        make_folder(CONFIG_DIR_W);
+        for (const std::wstring& folder : c.folders) make_folder(folder);
+        for (const std::wstring& file : c.files) {
+            std::wstring leaf = file.substr(file.rfind(L'\\') + 1);
+            write_file(file, naming(win::from_wide(leaf).c_str()));
+        }
+        auto tree = read_config_tree();
+        if (c.read) {
+            ASSERT_TRUE(tree.has_value()) << c.name << ": " << tree.error().message;
+            const ConfigValue* read = tree->find("read");
+            ASSERT_NE(read, nullptr) << c.name;
+            EXPECT_EQ(*read->as_text(), c.read) << c.name;
+        } else {
+            ASSERT_FALSE(tree.has_value()) << c.name;
+            EXPECT_EQ(tree.error().message,
+                      "configuration file \"C:\\ProgramData\\brenwick\\Varnelo\\config.yml\" not found")
+                << c.name;
+        }
+    }
+}
+
+TEST_F(ConfigRead, ContentErrors) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Windows-1251 letters", "output_path: Z:\\\xC8\xE2\xE0\xED\xEE\xE2\n", "stream did not contain valid UTF-8"},
+        {"two documents", "a: 1\n---\nb: 2\n", "Got 2 YAML documents, expected 1 in " + CONFIG_FILE},
+        {"a syntax error", "a: 1\n b: 2\n",
+         "mapping values are not allowed in this context at line 2 column 3 in " + CONFIG_FILE},
+    };
+    // The test runs from its build folder on Z:, another drive: the full path.
+    for (const Case& c : cases) {
+        write_file(CONFIG_FILE_W, c.bytes);
+        auto tree = read_config_tree();
+        ASSERT_FALSE(tree.has_value()) << c.name;
+        EXPECT_EQ(tree.error().message, c.message) << c.name;
+    }
+}
+
+TEST_F(ConfigRead, AFileTheSystemRefusesToShare) {
+    write_file(CONFIG_FILE_W, "a: 1\n");
+    HANDLE held = CreateFileW(CONFIG_FILE_W.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    auto tree = read_config_tree();
+    CloseHandle(held);
+    ASSERT_FALSE(tree.has_value());
+    EXPECT_EQ(tree.error().message, win::system_message(32) + " (os error 32)");
+    EXPECT_FALSE(win::system_message(32).starts_with("OS Error"));  // a real system text
+    EXPECT_TRUE(read_config_tree().has_value());                   // readable again once released
+}
+
+TEST_F(ConfigRead, FileNameInMessagesFollowsTheCurrentFolder) {
+    struct Case {
+        std::wstring file;
+        std::wstring cwd;
+        std::string name;
+    };
+    const Case cases[] = {
+        {CONFIG_FILE_W, CONFIG_DIR_W, "config.yml"},
+        {CONFIG_FILE_W, CONFIG_DIR_W + L"\\", "config.yml"},
+        {CONFIG_FILE_W, L"C:\\Users", "..\\ProgramData\\brenwick\\Varnelo\\config.yml"},
+        {CONFIG_FILE_W, L"c:\\programdata", "brenwick\\Varnelo\\config.yml"},
+        {CONFIG_FILE_W, L"C:\\", "ProgramData\\brenwick\\Varnelo\\config.yml"},
+        {CONFIG_FILE_W, L"Z:\\tmp", CONFIG_FILE},
+        {YAML_W, CONFIG_DIR_W, "config.yml.yaml"},
+        {YML_W, L"C:\\Users", "..\\ProgramData\\brenwick\\Varnelo\\config.yml.yml"},
+    };
+    for (const Case& c : cases) {
+        clean_config_dir();
+        write_file(c.file, "autoclose: auto\n---\n");
+        ASSERT_TRUE(SetCurrentDirectoryW(c.cwd.c_str())) << c.name;
+        auto tree = read_config_tree();
+        ASSERT_FALSE(tree.has_value()) << c.name;
+        EXPECT_EQ(tree.error().message, "Got 2 YAML documents, expected 1 in " + c.name);
+    }
+}
+
+TEST_F(ConfigRead, DecodeErrorsNameTheFileToo) {
+    write_file(CONFIG_FILE_W, "fallback_program:\n");
+    ASSERT_TRUE(SetCurrentDirectoryW(CONFIG_DIR_W.c_str()));
+    auto tree = read_config_tree();
+    ASSERT_TRUE(tree.has_value());
+    ASSERT_NE(tree->find("fallback_program"), nullptr);
+    EXPECT_EQ(tree->find("fallback_program")->file_name(), "config.yml");
+}
+
+// Run in a child process by the test below, with USER set: reports the
+// login name and the default output folder into the file it is given.
+TEST(ConfigLogin, Probe) {
+    wchar_t out[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"VARNELO_LOGIN_PROBE", out, MAX_PATH)) GTEST_SKIP() << "helper only";
+    // Written aside and renamed, so the file appears only when complete.
+    std::wstring part = std::wstring(out) + L".part";
+    write_file(part, current_login_name() + "\n" + default_config().output_path + "\n");
+    MoveFileExW(part.c_str(), out, MOVEFILE_REPLACE_EXISTING);
+}
+
+// Wine does not track a Unix process it starts: its handle is signalled at
+// once, so the caller waits for the probe's file instead.
+bool wait_for_file(const std::wstring& path) {
+    for (int tries = 0; tries < 600; ++tries) {
+        if (path_exists(path)) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+// Wine takes the login name from the Unix USER of the process that started
+// it; a Windows child inherits its parent's, so the probe is started as a
+// new Wine process through the Unix env program.
+TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
+    const std::string names[] = {"user1", "Иванов Пётр", "ivan #2"};
+    std::wstring dir = fresh_temp_dir(L"config-login");
+    for (const std::string& name : names) {
+        std::wstring out = dir + L"\\probe.txt";
+        DeleteFileW(out.c_str());
+        ProcessOptions o;
+        o.command_line = L"Z:\\usr\\bin\\env \"USER=" + win::to_wide(name) + L"\" \"VARNELO_LOGIN_PROBE=" + out +
+                         L"\" /usr/bin/wine \"" + win::to_wide(win::module_file_name()) +
+                         L"\" --gtest_filter=ConfigLogin.Probe";
+        ProcessResult r = run_process(o, 60000);
+        ASSERT_TRUE(wait_for_file(out)) << name << ": the probe left no file\n" << r.out << r.err;
+        EXPECT_EQ(read_file(out), name + "\nZ:\\Creo Settings TQR\\" + name + "_6_0\\NC_OUT\n");
+    }
+}
+
+}  // namespace
+}  // namespace varnelo::test
