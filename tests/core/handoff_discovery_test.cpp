@@ -24,7 +24,9 @@ TEST(HandoffExtension, NameExtension) {
     for (const Case& c : cases) {
         std::optional<std::u16string_view> got = name_extension(c.name);
         ASSERT_EQ(got.has_value(), c.extension.has_value()) << std::string(c.name.begin(), c.name.end());
-        if (got) EXPECT_EQ(std::u16string(*got), *c.extension);
+        if (got) {
+            EXPECT_EQ(std::u16string(*got), *c.extension);
+        }
     }
 }
 

@@ -37,23 +37,23 @@ TEST(HandoffReport, OneRecordPerOutcome) {
     NcCandidate odd{"C:\\out\\x", "x", u"a\"b\tc\u0301\xD800.nc", 30};
     struct Case {
         ScanOutcome outcome;
-        Record record;
+        LogLevel level;
+        const char* message;
         std::optional<NcCandidate> chosen;
     };
     const Case cases[] = {
-        {FolderNotFound{}, {LogLevel::Warn, "Директория не найдена."}, std::nullopt},
-        {ListingFailed{}, {LogLevel::Warn, "Файлов не найдено."}, std::nullopt},
-        {Candidates{}, {LogLevel::Warn, "Подходящих УП не найдено."}, std::nullopt},
-        {Candidates{{older, newest}}, {LogLevel::Info, "Последний файл УП: \"ДЕТАЛЬ 1.NC\""}, newest},
+        {FolderNotFound{}, LogLevel::Warn, "Директория не найдена.", std::nullopt},
+        {ListingFailed{}, LogLevel::Warn, "Файлов не найдено.", std::nullopt},
+        {Candidates{}, LogLevel::Warn, "Подходящих УП не найдено.", std::nullopt},
+        {Candidates{{older, newest}}, LogLevel::Info, "Последний файл УП: \"ДЕТАЛЬ 1.NC\"", newest},
         // The name is shown from its UTF-16 form, escapes and all.
-        {Candidates{{odd, older}},
-         {LogLevel::Info, "Последний файл УП: \"a\\\"b\\tc\\u{301}\\u{d800}.nc\""},
-         odd},
+        {Candidates{{odd, older}}, LogLevel::Info,
+         "Последний файл УП: \"a\\\"b\\tc\\u{301}\\u{d800}.nc\"", odd},
     };
     for (const Case& c : cases) {
         Collect log;
         EXPECT_EQ(report_scan_outcome(c.outcome), c.chosen);
-        EXPECT_EQ(log.records, std::vector<Record>{c.record});
+        EXPECT_EQ(log.records, (std::vector<Record>{{c.level, c.message}}));
     }
 }
 
@@ -114,9 +114,7 @@ TEST(HandoffEditorLaunch, RecordsOfEachPath) {
 }
 
 TEST(HandoffEditorLaunch, WithoutDebugOnlyTheSentences) {
-    AppConfig config;
-    config.cimco_path = "x";
-    config.fallback_program = "y";
+    const AppConfig config{"x", "y", "", {}, false};
     Collect log(3);
     ScriptedStarter starter{{std::unexpected(IoError::os(2, "File not found.")), StartedProcess{}}, {}};
     open_with_fallback(config, "p.nc", std::ref(starter));
