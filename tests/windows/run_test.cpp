@@ -1,0 +1,336 @@
+// Whole runs of varnelo.exe: started with an exact command line, its standard
+// streams on pipes, from a known state of the configuration folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo::test {
+namespace {
+
+const std::string PROMPT = "\nДанное окно можно закрыть.";
+
+std::string default_text(const std::string& login) {
+    return "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\n"
+           "fallback_program: notepad\n"
+           "output_path: Z:\\Creo Settings TQR\\" + login + "_6_0\\NC_OUT\n"
+           "support_extensions:\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n- h\n"
+           "autoclose: false\n";
+}
+
+std::string utf8(const std::wstring& w) { return win::from_wide(w); }
+
+// Wine takes the login name from the Unix side, not from the environment a
+// Windows parent passes on, so the expected name is the one this test sees.
+std::string own_login() {
+    wchar_t name[256];
+    DWORD size = 256;
+    return GetUserNameW(name, &size) ? utf8(std::wstring(name, size - 1)) : "unknown";
+}
+
+// How the stand-in editor records a value: backslashes doubled.
+std::string as_recorded(const std::wstring& w) {
+    std::string out;
+    for (char c : utf8(w)) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out;
+}
+
+// YAML single-quoted scalar, so any Windows path goes into a config file.
+std::string yaml_quoted(const std::wstring& w) {
+    std::string out = "'";
+    for (char c : utf8(w)) {
+        if (c == '\'') out += "''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+std::string config_text(const std::wstring& cimco, const std::wstring& output, bool autoclose,
+                        const std::wstring& fallback = L"notepad") {
+    return "cimco_path: " + yaml_quoted(cimco) + "\nfallback_program: " + yaml_quoted(fallback) +
+           "\noutput_path: " + yaml_quoted(output) + "\nsupport_extensions: [nc, tap]\nautoclose: " +
+           (autoclose ? "true" : "false") + "\n";
+}
+
+// Polls for a file a started program writes; the tool never waits for it.
+std::string wait_for_file(const std::wstring& path) {
+    for (int i = 0; i < 200; ++i) {
+        bool ok = false;
+        std::string text = read_file(path, &ok);
+        if (ok && !text.empty()) return text;
+        Sleep(50);
+    }
+    return {};
+}
+
+class Run : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clean_config_dir();
+        work = fresh_temp_dir(L"run");
+        nc_dir = work + L"\\NC OUT";
+        standin_log = work + L"\\standin.txt";
+    }
+    void TearDown() override { clean_config_dir(); }
+
+    ProcessResult run(const std::wstring& args, const std::wstring& cwd = L"",
+                      const std::string& input = "") {
+        ProcessOptions o;
+        o.command_line = varnelo_command(args);
+        o.current_dir = cwd;
+        o.env = {{L"STANDIN_LOG", standin_log}, {L"NO_COLOR", std::nullopt},
+                 {L"CLICOLOR_FORCE", std::nullopt}};
+        o.stdin_data = input;
+        return run_process(o);
+    }
+
+    // An output folder with an older and a newer NC program and a newer file
+    // of another kind, which must not win.
+    void make_nc_folder() {
+        write_file(nc_dir + L"\\old.nc", "G0 X0\n");
+        write_file(nc_dir + L"\\ДЕТАЛЬ 1.TAP", "G0 X1\n");
+        write_file(nc_dir + L"\\notes.txt", "x\n");
+        set_write_time(nc_dir + L"\\old.nc", 133000000000000000LL);
+        set_write_time(nc_dir + L"\\ДЕТАЛЬ 1.TAP", 133000000100000000LL);
+        set_write_time(nc_dir + L"\\notes.txt", 133000000200000000LL);
+    }
+
+    std::wstring work, nc_dir, standin_log;
+};
+
+TEST_F(Run, FirstRunWritesTheDefaultFile) {
+    ProcessResult r = run(L"");
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out,
+              "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
+              "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+}
+
+TEST_F(Run, FirstRunWithDebugShowsEveryStep) {
+    ProcessResult r = run(L"--debug");
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out,
+              "[DEBUG varnelo] file not exists\n"
+              "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
+              "[DEBUG varnelo] create_dir_all -> Ok(\n        (),\n    )\n"
+              "[DEBUG varnelo] created new config file:Ok(\n        (),\n    )\n"
+              "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
+    EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+}
+
+TEST_F(Run, OpensTheNewestProgramInTheEditor) {
+    make_nc_folder();
+    write_file(CONFIG_FILE_W, config_text(build_file(L"standin_editor.exe"), nc_dir, false));
+    ProcessResult r = run(L"-d");
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out,
+              "[INFO  varnelo] Последний файл УП: \"ДЕТАЛЬ 1.TAP\"\n"
+              "[INFO  varnelo] Открытие УП в Cimco Edit\n"
+              "[DEBUG varnelo] Child {\n        stdin: None,\n        stdout: None,\n"
+              "        stderr: None,\n        ..\n    }\n" + PROMPT);
+    std::string seen = wait_for_file(standin_log);
+    EXPECT_NE(seen.find("argc=2\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("argv=" + as_recorded(nc_dir + L"\\ДЕТАЛЬ 1.TAP") + "\n"), std::string::npos)
+        << seen;
+}
+
+TEST_F(Run, AutocloseEndsWithoutPromptOrRead) {
+    make_nc_folder();
+    write_file(CONFIG_FILE_W, config_text(build_file(L"standin_editor.exe"), nc_dir, true));
+    ProcessOptions o;
+    o.command_line = varnelo_command(L"");
+    o.env = {{L"STANDIN_LOG", standin_log}};
+    o.close_stdin = false;  // a read would block: the run must not read at all
+    Spawned p(o);
+    std::optional<DWORD> code = p.wait(20000);
+    ASSERT_TRUE(code.has_value()) << "the run waited for input";
+    EXPECT_EQ(*code, 0u);
+    ProcessResult r = p.finish();
+    EXPECT_EQ(r.out,
+              "[INFO  varnelo] Последний файл УП: \"ДЕТАЛЬ 1.TAP\"\n"
+              "[INFO  varnelo] Открытие УП в Cimco Edit\n");
+}
+
+TEST_F(Run, PromptWaitsForALine) {
+    write_file(CONFIG_FILE_W, config_text(L"", work + L"\\missing", false));
+    ProcessOptions o;
+    o.command_line = varnelo_command(L"");
+    o.close_stdin = false;
+    Spawned p(o);
+    EXPECT_FALSE(p.wait(1000).has_value()) << "the run ended without waiting";
+    p.write_stdin("\r\n");
+    std::optional<DWORD> code = p.wait(20000);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0u);
+    ProcessResult r = p.finish();
+    EXPECT_EQ(r.out, "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
+}
+
+TEST_F(Run, SyntaxErrorEndsTheRunWithStatusOne) {
+    const std::string broken = "cimco_path: [unclosed\n";
+    write_file(CONFIG_FILE_W, broken);
+    ProcessResult r = run(L"-d", CONFIG_DIR_W);
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.out, "");  // the store logs nothing, and there is no prompt
+    EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(" at line "), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.ends_with(" in config.yml\n")) << r.err;
+    EXPECT_EQ(read_file(CONFIG_FILE_W), broken);
+}
+
+TEST_F(Run, UndecodableFileIsKeptAsBackupAndDefaultsAreWritten) {
+    const std::string users = config_text(L"C:\\x.exe", L"C:\\nowhere", false);
+    const std::string broken = users.substr(0, users.find("autoclose:")) + "autoclose: auto\n";
+    write_file(CONFIG_FILE_W, broken);
+    ProcessResult r = run(L"--debug", CONFIG_DIR_W);
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out,
+              "[WARN  varnelo] Ошибка при чтении файла конфигурации\n"
+              "[DEBUG varnelo] invalid type: string \"auto\", expected a boolean for key "
+              "`autoclose` in config.yml\n"
+              "[DEBUG varnelo] moved the undecodable file to "
+              "C:\\ProgramData\\brenwick\\Varnelo\\config.yml.bak\n"
+              "[DEBUG varnelo] file not exists\n"
+              "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
+              "[DEBUG varnelo] create_dir_all -> Ok(\n        (),\n    )\n"
+              "[DEBUG varnelo] created new config file:Ok(\n        (),\n    )\n"
+              "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
+    EXPECT_EQ(read_file(CONFIG_DIR_W + L"\\config.yml.bak"), broken);
+    EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+}
+
+TEST_F(Run, UndecodableFileThatCannotBeMovedFailsTheLoad) {
+    const std::string broken = "cimco_path: a\n";  // the other keys are missing
+    write_file(CONFIG_FILE_W, broken);
+    // Held open without delete sharing, the file can be neither deleted nor renamed.
+    HANDLE held = CreateFileW(CONFIG_FILE_W.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ProcessResult r = run(L"");
+    CloseHandle(held);
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.out, "[WARN  varnelo] Ошибка при чтении файла конфигурации\n");
+    EXPECT_EQ(r.err, "Error: missing field `fallback_program`\n");
+    EXPECT_EQ(read_file(CONFIG_FILE_W), broken);
+    EXPECT_FALSE(path_exists(CONFIG_DIR_W + L"\\config.yml.bak"));
+}
+
+TEST_F(Run, ResetDeletesTheFileAfterLoadingIt) {
+    make_nc_folder();
+    write_file(CONFIG_FILE_W, config_text(build_file(L"standin_editor.exe"), nc_dir, false));
+    ProcessResult r = run(L"-r -d");
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out,
+              "[DEBUG varnelo] Сброс конфигурации.\n"
+              "[INFO  varnelo] Cброс конфигурации.\n"
+              "[INFO  varnelo] Последний файл УП: \"ДЕТАЛЬ 1.TAP\"\n"
+              "[INFO  varnelo] Открытие УП в Cimco Edit\n"
+              "[DEBUG varnelo] Child {\n        stdin: None,\n        stdout: None,\n"
+              "        stderr: None,\n        ..\n    }\n" + PROMPT);
+    EXPECT_FALSE(path_exists(CONFIG_FILE_W));
+    EXPECT_NE(wait_for_file(standin_log).find("argc=2\n"), std::string::npos);
+
+    ProcessResult next = run(L"");  // the next run writes the defaults again
+    EXPECT_EQ(next.exit_code, 0u);
+    EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+}
+
+TEST_F(Run, ResetOnABrokenFileStillEndsWithItsError) {
+    write_file(CONFIG_FILE_W, "a: [\n");
+    ProcessResult r = run(L"--reset");
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.out, "[INFO  varnelo] Cброс конфигурации.\n");
+    EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << r.err;
+    EXPECT_FALSE(path_exists(CONFIG_FILE_W));
+}
+
+TEST_F(Run, ResetOfAFileThatCannotBeDeletedWarns) {
+    // A file held open without delete sharing cannot be deleted.
+    write_file(CONFIG_FILE_W, config_text(L"", work + L"\\missing", true));
+    HANDLE held = CreateFileW(CONFIG_FILE_W.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ProcessResult r = run(L"-rd");
+    CloseHandle(held);
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out.rfind("[DEBUG varnelo] Сброс конфигурации.\n"
+                          "[WARN  varnelo] Не удалось сбросить конфигурацию.\n"
+                          "[DEBUG varnelo] ",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find(" (os error 32)\n"), std::string::npos) << r.out;
+}
+
+// A copy of varnelo.exe with a stand-in notepad.exe beside it: the bare name
+// "notepad" is looked up in the tool's own folder first.
+class RunWithNotepad : public Run {
+protected:
+    void SetUp() override {
+        Run::SetUp();
+        bin = work + L"\\bin";
+        CreateDirectoryW(bin.c_str(), nullptr);
+        CopyFileW(build_file(L"varnelo.exe").c_str(), (bin + L"\\varnelo.exe").c_str(), FALSE);
+        CopyFileW(build_file(L"standin_editor.exe").c_str(), (bin + L"\\notepad.exe").c_str(),
+                  FALSE);
+    }
+    ProcessResult run_copy(const std::wstring& args) {
+        ProcessOptions o;
+        o.command_line = L"\"" + bin + L"\\varnelo.exe\" " + args;
+        o.env = {{L"STANDIN_LOG", standin_log}};
+        return run_process(o);
+    }
+    std::wstring bin;
+};
+
+TEST_F(RunWithNotepad, ResetAndConfigDeleteFirstThenOpenTheMissingPath) {
+    write_file(CONFIG_FILE_W, config_text(L"", work + L"\\missing", true));
+    ProcessResult r = run_copy(L"--config --reset");
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out,
+              "[INFO  varnelo] Cброс конфигурации.\n"
+              "[WARN  varnelo] Директория не найдена.\n");
+    EXPECT_FALSE(path_exists(CONFIG_FILE_W));
+    std::string seen = wait_for_file(standin_log);
+    EXPECT_NE(seen.find("argv=C:\\\\ProgramData\\\\brenwick\\\\Varnelo\\\\config.yml\n"),
+              std::string::npos)
+        << seen;
+}
+
+TEST_F(RunWithNotepad, ConfigOpensNotepadEvenWhenTheLoadFails) {
+    write_file(CONFIG_FILE_W, "a: [\n");
+    ProcessResult r = run_copy(L"-c -d");
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.out,
+              "[DEBUG varnelo] Открытие файла конфигурации.\n"
+              "[DEBUG varnelo] Child {\n        stdin: None,\n        stdout: None,\n"
+              "        stderr: None,\n        ..\n    }\n");
+    EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << r.err;
+    EXPECT_NE(wait_for_file(standin_log).find("argc=2\n"), std::string::npos);
+}
+
+TEST_F(Run, FileNameInMessagesFollowsTheCurrentFolder) {
+    struct Case {
+        std::wstring cwd;
+        std::string name;
+    };
+    const Case cases[] = {
+        {CONFIG_DIR_W, "config.yml"},
+        {L"C:\\users", "..\\ProgramData\\brenwick\\Varnelo\\config.yml"},
+        {L"Z:\\tmp", "C:\\ProgramData\\brenwick\\Varnelo\\config.yml"},
+    };
+    for (const Case& c : cases) {
+        write_file(CONFIG_FILE_W, "a: [\n");
+        ProcessResult r = run(L"", c.cwd);
+        EXPECT_EQ(r.exit_code, 1u);
+        EXPECT_TRUE(r.err.ends_with(" in " + c.name + "\n")) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace varnelo::test
