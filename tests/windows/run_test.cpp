@@ -13,6 +13,11 @@ namespace {
 
 const std::string PROMPT = "\nДанное окно можно закрыть.";
 
+// The debug record of a started program, as the log indents it.
+const std::string CHILD_RECORD =
+    "[DEBUG varnelo] Child {\n        stdin: None,\n        stdout: None,\n"
+    "        stderr: None,\n        ..\n    }\n";
+
 std::string default_text(const std::string& login) {
     return "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\n"
            "fallback_program: notepad\n"
@@ -131,8 +136,7 @@ TEST_F(Run, OpensTheNewestProgramInTheEditor) {
     EXPECT_EQ(r.out,
               "[INFO  varnelo] Последний файл УП: \"ДЕТАЛЬ 1.TAP\"\n"
               "[INFO  varnelo] Открытие УП в Cimco Edit\n"
-              "[DEBUG varnelo] Child {\n        stdin: None,\n        stdout: None,\n"
-              "        stderr: None,\n        ..\n    }\n" + PROMPT);
+                  + CHILD_RECORD + PROMPT);
     std::string seen = wait_for_file(standin_log);
     EXPECT_NE(seen.find("argc=2\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("argv=" + as_recorded(nc_dir + L"\\ДЕТАЛЬ 1.TAP") + "\n"), std::string::npos)
@@ -230,8 +234,7 @@ TEST_F(Run, ResetDeletesTheFileAfterLoadingIt) {
               "[INFO  varnelo] Cброс конфигурации.\n"
               "[INFO  varnelo] Последний файл УП: \"ДЕТАЛЬ 1.TAP\"\n"
               "[INFO  varnelo] Открытие УП в Cimco Edit\n"
-              "[DEBUG varnelo] Child {\n        stdin: None,\n        stdout: None,\n"
-              "        stderr: None,\n        ..\n    }\n" + PROMPT);
+                  + CHILD_RECORD + PROMPT);
     EXPECT_FALSE(path_exists(CONFIG_FILE_W));
     EXPECT_NE(wait_for_file(standin_log).find("argc=2\n"), std::string::npos);
 
@@ -308,8 +311,7 @@ TEST_F(RunWithNotepad, ConfigOpensNotepadEvenWhenTheLoadFails) {
     EXPECT_EQ(r.exit_code, 1u);
     EXPECT_EQ(r.out,
               "[DEBUG varnelo] Открытие файла конфигурации.\n"
-              "[DEBUG varnelo] Child {\n        stdin: None,\n        stdout: None,\n"
-              "        stderr: None,\n        ..\n    }\n");
+                  + CHILD_RECORD);
     EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << r.err;
     EXPECT_NE(wait_for_file(standin_log).find("argc=2\n"), std::string::npos);
 }
