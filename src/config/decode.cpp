@@ -10,7 +10,12 @@
 namespace varnelo {
 namespace {
 
-std::string grave(std::string_view name) { return "`" + std::string(name) + "`"; }
+std::string grave(std::string_view name) {
+    std::string out(1, '`');
+    out.append(name);
+    out.push_back('`');
+    return out;
+}
 
 // A text as a wrong-kind message shows it: in double quotes, with double
 // quotes and backslashes escaped.

@@ -55,7 +55,8 @@ std::optional<std::int64_t> parse_integer(std::string_view s) {
         if (!all_chars(digits, is_digit)) return std::nullopt;
     }
     // Parsed with the sign in place so that the most negative value fits.
-    std::string text = negative ? "-" + std::string(digits) : std::string(digits);
+    std::string text(negative ? 1 : 0, '-');
+    text.append(digits);
     std::int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;  // out of range

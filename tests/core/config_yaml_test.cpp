@@ -342,7 +342,7 @@ TEST(ConfigYaml, LimitsLeaveRoomForRealFiles) {
     EXPECT_EQ(depth, MAX_NESTING - 1);
 
     std::string many = "x: &x [nc, eia, mpf]\n";
-    for (int k = 0; k < 1000; ++k) many += "k" + std::to_string(k) + ": *x\n";
+    for (int k = 0; k < 1000; ++k) many.append("k").append(std::to_string(k)).append(": *x\n");
     auto wide = parse_config_text(many, "config.yml");
     ASSERT_TRUE(wide.has_value()) << wide.error().message;
     EXPECT_EQ(wide->as_mapping()->size(), 1001u);
