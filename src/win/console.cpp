@@ -57,6 +57,11 @@ bool write_wide(HANDLE stream, std::wstring_view text) {
 
 }  // namespace
 
+HANDLE standard_output() {
+    HANDLE stream = GetStdHandle(STD_OUTPUT_HANDLE);
+    return usable(stream) ? stream : nullptr;
+}
+
 bool is_terminal(HANDLE stream) {
     if (!usable(stream)) return false;
     DWORD mode = 0;

@@ -11,6 +11,9 @@
 
 namespace varnelo::win {
 
+/// The process's standard output, or nullptr when it has none.
+HANDLE standard_output();
+
 /// A console (its mode can be read), or an MSYS/Cygwin pseudo-terminal pipe.
 bool is_terminal(HANDLE stream);
 

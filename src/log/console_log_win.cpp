@@ -1,0 +1,78 @@
+#include "log/console_log.hpp"
+
+#include <atomic>
+
+#include "log/console_logger.hpp"
+#include "win/console.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo {
+namespace {
+
+enum InstallState : int { NOT_INSTALLED, INSTALLING, INSTALLED };
+
+std::atomic<int> install_state{NOT_INSTALLED};
+std::atomic<ConsoleLogger*> installed_logger{nullptr};
+
+// Standard output as the logger sees it, with the console attributes saved
+// at set-up for consoles that refused ANSI processing.
+class StdoutOutput final : public LogOutput {
+public:
+    StdoutOutput(HANDLE stream, WORD saved_attributes)
+        : stream_(stream), saved_attributes_(saved_attributes) {}
+
+    bool write(std::string_view utf8) override { return win::write_stream(stream_, utf8); }
+
+    bool write_with_attributes(const StyledText& pieces) override {
+        return win::write_with_attributes(stream_, pieces, saved_attributes_);
+    }
+
+    std::optional<std::string> environment(std::string_view name) override {
+        return win::environment_variable(win::to_wide(name));
+    }
+
+private:
+    HANDLE stream_;
+    WORD saved_attributes_;
+};
+
+}  // namespace
+
+void init_logger(bool debug) {
+    int expected = NOT_INSTALLED;
+    if (!install_state.compare_exchange_strong(expected, INSTALLING)) return;
+
+    const int threshold = static_cast<int>(LogLevel::Info) + (debug ? 1 : 0);
+    HANDLE out = win::standard_output();
+    ConsoleSetup setup;
+    WORD saved = 0;
+    setup.has_output = out != nullptr;
+    if (out) {
+        setup.color_mode = color_mode_for(win::is_terminal(out));
+        // Whatever the colour mode; the old mode is not put back at exit.
+        if (std::optional<WORD> attributes = win::console_attributes(out)) {
+            if (!win::enable_virtual_terminal(out)) {
+                saved = *attributes;
+                setup.console_refused_ansi = true;
+            }
+        }
+    }
+
+    // Never destroyed: records may be logged until the very end of the process.
+    auto* logger = new ConsoleLogger(*new StdoutOutput(out, saved), setup);
+    installed_logger.store(logger, std::memory_order_release);
+    install_log_sink(logger, threshold);
+    install_state.store(INSTALLED, std::memory_order_release);
+}
+
+bool write_to_log_output(std::string_view utf8) {
+    if (ConsoleLogger* logger = installed_logger.load(std::memory_order_acquire))
+        return logger->write_raw(utf8);
+    return win::write_stream(win::standard_output(), utf8);
+}
+
+void flush_log_output() {
+    if (ConsoleLogger* logger = installed_logger.load(std::memory_order_acquire)) logger->flush();
+}
+
+}  // namespace varnelo

@@ -1,0 +1,47 @@
+#include "log/console_logger.hpp"
+
+namespace varnelo {
+
+ConsoleLogger::ConsoleLogger(LogOutput& output, ConsoleSetup setup)
+    : output_(output), setup_(setup) {}
+
+LogStyle ConsoleLogger::decide_style() {
+    if (!style_) {
+        style_ = decide_log_style(setup_.color_mode, output_.environment("TERM"),
+                                  output_.environment("NO_COLOR").has_value(),
+                                  setup_.console_refused_ansi);
+    }
+    return *style_;
+}
+
+void ConsoleLogger::write(const LogRecord& record) {
+    if (!setup_.has_output) return;
+    try {
+        // Each thread formats into pieces of its own; only the write is shared.
+        thread_local StyledText pieces;
+        format_record(record, pieces);
+        std::lock_guard lock(mutex_);
+        switch (decide_style()) {
+            case LogStyle::Plain: output_.write(render_plain(pieces)); break;
+            case LogStyle::Ansi: output_.write(render_ansi(pieces)); break;
+            case LogStyle::ConsoleAttributes: output_.write_with_attributes(pieces); break;
+        }
+    } catch (...) {
+        // Out of memory while formatting: the record is lost, the run goes on.
+    }
+}
+
+bool ConsoleLogger::write_raw(std::string_view utf8) {
+    if (!setup_.has_output) return false;
+    std::lock_guard lock(mutex_);
+    return output_.write(utf8);
+}
+
+void ConsoleLogger::flush() { std::lock_guard lock(mutex_); }
+
+std::optional<LogStyle> ConsoleLogger::style() const {
+    std::lock_guard lock(mutex_);
+    return style_;
+}
+
+}  // namespace varnelo

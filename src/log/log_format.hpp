@@ -1,0 +1,62 @@
+#pragma once
+// The console log's line format and colours: what a record looks like, and
+// whether and how it is styled. Pure functions; the console glue feeds them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "log/log.hpp"
+#include "text/styled.hpp"
+
+namespace varnelo {
+
+/// How a piece of the record header is styled: ANSI form and console attribute.
+struct LogPieceStyle {
+    std::string_view ansi;       ///< reset, then the piece's own sequences
+    std::uint16_t console_attr;  ///< foreground colour and intensity bits
+};
+
+// Console foreground bits, as the console's text attributes use them.
+inline constexpr std::uint16_t ATTR_BLUE = 0x0001;
+inline constexpr std::uint16_t ATTR_GREEN = 0x0002;
+inline constexpr std::uint16_t ATTR_RED = 0x0004;
+inline constexpr std::uint16_t ATTR_INTENSITY = 0x0008;
+
+/// The brackets around the header: black foreground, intense.
+inline constexpr LogPieceStyle GREY_STYLE{"\x1b[0m\x1b[38;5;8m", ATTR_INTENSITY};
+
+/// Indent of every continuation line of a multi-line message.
+inline constexpr std::string_view CONTINUATION_INDENT = "    ";
+
+/// The level word filled with spaces to five columns ("WARN ", "INFO ", ...).
+std::string_view level_word(LogLevel level);
+
+/// The style of a level word.
+LogPieceStyle level_style(LogLevel level);
+
+/// Colour mode fixed at set-up: automatic only when standard output is a terminal.
+enum class ColorMode { Never, Automatic };
+
+/// How records are written: no styling, ANSI sequences, or console attributes.
+enum class LogStyle { Plain, Ansi, ConsoleAttributes };
+
+/// Automatic when standard output is a terminal, never otherwise.
+ColorMode color_mode_for(bool stdout_is_terminal);
+
+/// The colour decision: `term` is TERM when set, `no_color_set` whether
+/// NO_COLOR is set at all (empty counts), `console_refused_ansi` whether
+/// standard output is a console that would not switch to ANSI processing.
+LogStyle decide_log_style(ColorMode mode, const std::optional<std::string>& term, bool no_color_set,
+                          bool console_refused_ansi);
+
+/// Fills `pieces` with the record: grey "[", level word, " target", grey "]",
+/// then " ", the message with continuation lines indented, and "\n".
+/// The pieces' strings are reused, so their capacity carries over.
+void format_record(const LogRecord& record, StyledText& pieces);
+
+/// The message with every "\n" followed by the continuation indent.
+void append_indented_message(std::string& out, std::string_view message);
+
+}  // namespace varnelo

@@ -1,0 +1,144 @@
+// The record line format, its styled forms and the colour decision.
+#include "log/log_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace varnelo {
+namespace {
+
+LogRecord record(LogLevel level, std::string_view message, std::string_view target = "varnelo") {
+    return LogRecord{level, target, "varnelo", "src/main.cpp", 1, message};
+}
+
+std::string plain(const LogRecord& r) {
+    StyledText pieces;
+    format_record(r, pieces);
+    return render_plain(pieces);
+}
+
+std::string ansi(const LogRecord& r) {
+    StyledText pieces;
+    format_record(r, pieces);
+    return render_ansi(pieces);
+}
+
+TEST(LogFormat, PlainLines) {
+    struct Case {
+        LogLevel level;
+        std::string_view message;
+        std::string_view target;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {LogLevel::Info, "Открытие УП в Cimco Edit", "varnelo",
+         "[INFO  varnelo] Открытие УП в Cimco Edit\n"},
+        {LogLevel::Error, "x", "varnelo", "[ERROR varnelo] x\n"},
+        {LogLevel::Warn, "x", "varnelo", "[WARN  varnelo] x\n"},
+        {LogLevel::Debug, "x", "varnelo", "[DEBUG varnelo] x\n"},
+        {LogLevel::Trace, "x", "varnelo", "[TRACE varnelo] x\n"},
+        // Every line after the first starts with four spaces.
+        {LogLevel::Debug, "Err(\n    (),\n)", "varnelo", "[DEBUG varnelo] Err(\n        (),\n    )\n"},
+        {LogLevel::Info, "a\n\nb", "varnelo", "[INFO  varnelo] a\n    \n    b\n"},
+        {LogLevel::Info, "", "varnelo", "[INFO  varnelo] \n"},
+        // Carriage returns are the message's own business; only line feeds continue.
+        {LogLevel::Info, "a\r\nb", "varnelo", "[INFO  varnelo] a\r\n    b\n"},
+        // A record without a target skips the target piece with its space.
+        {LogLevel::Warn, "x", "", "[WARN ] x\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plain(record(c.level, c.message, c.target)), c.expected) << c.message;
+}
+
+TEST(LogFormat, AnsiBytesOfEachLevel) {
+    const std::string open = "\x1b[0m\x1b[38;5;8m[\x1b[0m";
+    const std::string close = "\x1b[0m\x1b[38;5;8m]\x1b[0m";
+    const std::pair<LogLevel, std::string> cases[] = {
+        {LogLevel::Error, "\x1b[0m\x1b[1m\x1b[31mERROR\x1b[0m"},
+        {LogLevel::Warn, "\x1b[0m\x1b[33mWARN \x1b[0m"},
+        {LogLevel::Info, "\x1b[0m\x1b[32mINFO \x1b[0m"},
+        {LogLevel::Debug, "\x1b[0m\x1b[34mDEBUG\x1b[0m"},
+        {LogLevel::Trace, "\x1b[0m\x1b[36mTRACE\x1b[0m"},
+    };
+    for (const auto& [level, word] : cases) {
+        // Target, separators and message stay unstyled, continuation lines included.
+        EXPECT_EQ(ansi(record(level, "Файл\nвторая")),
+                  open + word + " varnelo" + close + " Файл\n    вторая\n")
+            << level_word(level);
+    }
+}
+
+TEST(LogFormat, ConsoleAttributesOfThePieces) {
+    const std::pair<LogLevel, std::uint16_t> cases[] = {
+        {LogLevel::Error, 0x0004}, {LogLevel::Warn, 0x0006}, {LogLevel::Info, 0x0002},
+        {LogLevel::Debug, 0x0001}, {LogLevel::Trace, 0x0003},
+    };
+    for (const auto& [level, attr] : cases) {
+        StyledText pieces;
+        format_record(record(level, "m"), pieces);
+        ASSERT_EQ(pieces.size(), 5u);
+        EXPECT_EQ(pieces[0].text, "[");
+        EXPECT_EQ(pieces[0].console_attr, 0x0008);  // grey: intensity alone
+        EXPECT_EQ(pieces[1].text, level_word(level));
+        EXPECT_EQ(pieces[1].console_attr, attr);
+        EXPECT_EQ(pieces[2].text, " varnelo");
+        EXPECT_EQ(pieces[2].console_attr, 0);
+        EXPECT_EQ(pieces[3].text, "]");
+        EXPECT_EQ(pieces[3].console_attr, 0x0008);
+        EXPECT_EQ(pieces[4].text, " m\n");
+        EXPECT_EQ(pieces[4].console_attr, 0);
+        EXPECT_TRUE(pieces[2].ansi.empty() && pieces[4].ansi.empty());
+    }
+}
+
+TEST(LogFormat, ReusedPiecesCarryNothingOver) {
+    // The same pieces hold a long debug record, then a short info one without target.
+    StyledText pieces;
+    format_record(record(LogLevel::Debug, std::string(300, 'x') + "\nend"), pieces);
+    format_record(record(LogLevel::Info, "ok", ""), pieces);
+    EXPECT_EQ(render_ansi(pieces),
+              "\x1b[0m\x1b[38;5;8m[\x1b[0m\x1b[0m\x1b[32mINFO \x1b[0m\x1b[0m\x1b[38;5;8m]\x1b[0m ok\n");
+}
+
+TEST(LogColour, Decision) {
+    using enum LogStyle;
+    const std::optional<std::string> unset;
+    struct Case {
+        ColorMode mode;
+        std::optional<std::string> term;
+        bool no_color;
+        bool refused;
+        LogStyle expected;
+    };
+    const Case cases[] = {
+        // Not a terminal: never styled, whatever the environment says.
+        {ColorMode::Never, unset, false, false, Plain},
+        {ColorMode::Never, "xterm-256color", false, false, Plain},
+        {ColorMode::Never, unset, false, true, Plain},
+        // A terminal that takes ANSI sequences.
+        {ColorMode::Automatic, unset, false, false, Ansi},
+        {ColorMode::Automatic, "xterm", false, false, Ansi},
+        {ColorMode::Automatic, "cygwin", false, false, Ansi},
+        {ColorMode::Automatic, "", false, false, Ansi},
+        {ColorMode::Automatic, "Dumb", false, false, Ansi},  // the test is case-sensitive
+        {ColorMode::Automatic, "dumb", false, false, Plain},
+        {ColorMode::Automatic, "dumb", false, true, Plain},
+        {ColorMode::Automatic, unset, true, false, Plain},
+        {ColorMode::Automatic, "xterm", true, true, Plain},
+        // A console that refused ANSI processing.
+        {ColorMode::Automatic, unset, false, true, ConsoleAttributes},
+        {ColorMode::Automatic, "cygwin", false, true, ConsoleAttributes},
+        {ColorMode::Automatic, "xterm", false, true, Ansi},
+        {ColorMode::Automatic, "", false, true, Ansi},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decide_log_style(c.mode, c.term, c.no_color, c.refused), c.expected)
+            << "mode=" << int(c.mode) << " TERM=" << c.term.value_or("(unset)")
+            << " NO_COLOR=" << c.no_color << " refused=" << c.refused;
+    }
+}
+
+}  // namespace
+}  // namespace varnelo

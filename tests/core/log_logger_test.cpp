@@ -1,0 +1,216 @@
+// The log calls and the console logger behind them, against a recording output.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "log/console_logger.hpp"
+#include "log/log.hpp"
+#include "log/log_sink.hpp"
+
+namespace varnelo {
+namespace {
+
+// Records every call the logger makes on its output.
+class RecordingOutput : public LogOutput {
+public:
+    std::vector<std::string> writes;           // one entry per write call
+    std::vector<StyledText> attribute_writes;  // one entry per attribute-path call
+    std::map<std::string, std::string> env;
+    int env_reads = 0;
+    bool fail = false;
+
+    bool write(std::string_view utf8) override {
+        writes.emplace_back(utf8);
+        return !fail;
+    }
+    bool write_with_attributes(const StyledText& pieces) override {
+        attribute_writes.push_back(pieces);
+        return !fail;
+    }
+    std::optional<std::string> environment(std::string_view name) override {
+        ++env_reads;
+        auto it = env.find(std::string(name));
+        if (it == env.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+LogRecord info(std::string_view message) {
+    return LogRecord{LogLevel::Info, "varnelo", "varnelo", "f.cpp", 1, message};
+}
+
+const std::string INFO_ANSI = "\x1b[0m\x1b[38;5;8m[\x1b[0m\x1b[0m\x1b[32mINFO \x1b[0m varnelo"
+                              "\x1b[0m\x1b[38;5;8m]\x1b[0m ";
+
+TEST(ConsoleLogger, OneWritePerRecordInTheChosenStyle) {
+    struct Case {
+        ConsoleSetup setup;
+        std::map<std::string, std::string> env;
+        std::string expected;  // empty: the attribute path
+    };
+    const Case cases[] = {
+        {{true, ColorMode::Never, false}, {}, "[INFO  varnelo] Готово\n    да\n"},
+        {{true, ColorMode::Automatic, false}, {}, INFO_ANSI + "Готово\n    да\n"},
+        {{true, ColorMode::Automatic, false}, {{"NO_COLOR", ""}}, "[INFO  varnelo] Готово\n    да\n"},
+        {{true, ColorMode::Automatic, false}, {{"TERM", "dumb"}}, "[INFO  varnelo] Готово\n    да\n"},
+        {{true, ColorMode::Automatic, true}, {{"TERM", "xterm"}}, INFO_ANSI + "Готово\n    да\n"},
+        {{true, ColorMode::Automatic, true}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        RecordingOutput out;
+        out.env = c.env;
+        ConsoleLogger logger(out, c.setup);
+        logger.write(info("Готово\nда"));
+        if (c.expected.empty()) {
+            EXPECT_TRUE(out.writes.empty());
+            ASSERT_EQ(out.attribute_writes.size(), 1u);
+            EXPECT_EQ(render_plain(out.attribute_writes[0]), "[INFO  varnelo] Готово\n    да\n");
+            EXPECT_EQ(out.attribute_writes[0][1].console_attr, 0x0002);
+        } else {
+            EXPECT_TRUE(out.attribute_writes.empty());
+            ASSERT_EQ(out.writes.size(), 1u);
+            EXPECT_EQ(out.writes[0], c.expected);
+        }
+    }
+}
+
+TEST(ConsoleLogger, ColoursAreDecidedAtTheFirstRecordOnly) {
+    RecordingOutput out;
+    ConsoleLogger logger(out, {true, ColorMode::Automatic, false});
+    EXPECT_EQ(logger.style(), std::nullopt);
+    EXPECT_EQ(out.env_reads, 0);
+
+    logger.write(info("a"));
+    int reads = out.env_reads;
+    out.env["NO_COLOR"] = "1";  // too late: the first record fixed the style
+    logger.write(info("b"));
+    EXPECT_EQ(out.env_reads, reads);
+    EXPECT_EQ(logger.style(), LogStyle::Ansi);
+    ASSERT_EQ(out.writes.size(), 2u);
+    EXPECT_EQ(out.writes[1], INFO_ANSI + "b\n");
+}
+
+TEST(ConsoleLogger, RawTextIsUnstyledAndDoesNotFixTheStyle) {
+    RecordingOutput out;
+    ConsoleLogger logger(out, {true, ColorMode::Automatic, true});
+    EXPECT_TRUE(logger.write_raw("Нажмите Enter\n"));
+    EXPECT_EQ(logger.style(), std::nullopt);
+    ASSERT_EQ(out.writes.size(), 1u);
+    EXPECT_EQ(out.writes[0], "Нажмите Enter\n");
+    EXPECT_TRUE(out.attribute_writes.empty());
+
+    out.fail = true;
+    EXPECT_FALSE(logger.write_raw("x"));
+}
+
+TEST(ConsoleLogger, FailedWritesAreDroppedAndLoggingGoesOn) {
+    RecordingOutput out;
+    out.fail = true;
+    ConsoleLogger logger(out, {true, ColorMode::Never, false});
+    logger.write(info("a"));
+    out.fail = false;
+    logger.write(info("b"));
+    ASSERT_EQ(out.writes.size(), 2u);
+    EXPECT_EQ(out.writes[1], "[INFO  varnelo] b\n");
+}
+
+TEST(ConsoleLogger, NoStandardOutputDiscardsEverything) {
+    RecordingOutput out;
+    ConsoleLogger logger(out, {false, ColorMode::Never, false});
+    logger.write(info("a"));
+    EXPECT_FALSE(logger.write_raw("b"));
+    EXPECT_TRUE(out.writes.empty());
+    EXPECT_TRUE(out.attribute_writes.empty());
+}
+
+TEST(ConsoleLogger, RecordsFromSeveralThreadsArriveWhole) {
+    RecordingOutput out;
+    ConsoleLogger logger(out, {true, ColorMode::Automatic, false});
+    constexpr int THREADS = 4;
+    constexpr int RECORDS = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&logger, t] {
+            std::string message = "поток " + std::to_string(t) + "\nстрока";
+            for (int i = 0; i < RECORDS; ++i) logger.write(info(message));
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    ASSERT_EQ(out.writes.size(), std::size_t(THREADS * RECORDS));
+    std::map<std::string, int> seen;
+    for (const std::string& w : out.writes) ++seen[w];
+    for (int t = 0; t < THREADS; ++t)
+        EXPECT_EQ(seen[INFO_ANSI + "поток " + std::to_string(t) + "\n    строка\n"], RECORDS) << t;
+}
+
+// Collects the records that pass the threshold.
+class CollectingSink : public LogSink {
+public:
+    std::vector<std::pair<LogRecord, std::string>> records;
+    void write(const LogRecord& record) override { records.push_back({record, std::string(record.message)}); }
+};
+
+class LogCalls : public ::testing::Test {
+protected:
+    void TearDown() override { install_log_sink(nullptr, 0); }
+    CollectingSink sink;
+};
+
+TEST_F(LogCalls, ThresholdSelectsLevels) {
+    struct Case {
+        int threshold;
+        std::vector<LogLevel> shown;
+    };
+    const Case cases[] = {
+        {3, {LogLevel::Warn, LogLevel::Info}},
+        {4, {LogLevel::Warn, LogLevel::Info, LogLevel::Debug}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        sink.records.clear();
+        install_log_sink(&sink, c.threshold);
+        LOG_WARN("w");
+        LOG_INFO("i");
+        LOG_DEBUG("d");
+        std::vector<LogLevel> got;
+        for (const auto& [r, message] : sink.records) got.push_back(r.level);
+        EXPECT_EQ(got, c.shown) << c.threshold;
+    }
+}
+
+TEST_F(LogCalls, MessageIsBuiltOnlyPastTheThreshold) {
+    int built = 0;
+    auto message = [&built](std::string text) {
+        ++built;
+        return text;
+    };
+    // Nothing installed yet: the call does nothing at all.
+    LOG_WARN(message("before"));
+    EXPECT_EQ(built, 0);
+
+    install_log_sink(&sink, 3);
+    LOG_DEBUG(message("debug"));
+    EXPECT_EQ(built, 0);
+    LOG_INFO(message("Открытие УП в Cimco Edit"));
+    EXPECT_EQ(built, 1);
+    ASSERT_EQ(sink.records.size(), 1u);
+    const auto& [r, text] = sink.records[0];
+    EXPECT_EQ(r.level, LogLevel::Info);
+    EXPECT_EQ(r.target, "varnelo");
+    EXPECT_EQ(r.module_path, "varnelo");
+    EXPECT_EQ(text, "Открытие УП в Cimco Edit");
+}
+
+TEST_F(LogCalls, UninstalledSinkReceivesNothing) {
+    install_log_sink(&sink, 4);
+    install_log_sink(nullptr, 4);
+    EXPECT_EQ(max_level.load(), 0);
+    LOG_WARN("w");
+    EXPECT_TRUE(sink.records.empty());
+}
+
+}  // namespace
+}  // namespace varnelo
