@@ -134,10 +134,13 @@ std::expected<std::string, IoError> encode_batch_argument(std::string_view argum
             out.append(backslashes * 2, '\\');
             out += "\"\"";
         } else if (c == '%') {
-            // cmd.exe expands %name% even inside quotes; "%%cd:~" before each
-            // percent sign leaves the sign and takes away any pairing.
+            // cmd.exe expands %name% even inside quotes. "%cd:~,%" is an empty
+            // slice of a variable that always exists: it expands to nothing,
+            // and it stands between every percent sign and what follows, so no
+            // two of them can pair up. (Without the comma, "%cd:~%" is the
+            // whole current folder.)
             out.append(backslashes, '\\');
-            out += "%%cd:~%";
+            out += "%%cd:~,%";
         } else {
             out.append(backslashes, '\\');
             out += c;

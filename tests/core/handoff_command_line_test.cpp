@@ -161,9 +161,9 @@ TEST(HandoffBatch, ArgumentEncoding) {
         {"a,b;c=d", "\"a,b;c=d\""},
         {"it's", "\"it's\""},
         {"a~b", "\"a~b\""},
-        {"100%", "\"100%%cd:~%\""},
-        {"%PATH%", "\"%%cd:~%PATH%%cd:~%\""},
-        {"%%", "\"%%cd:~%%%cd:~%\""},
+        {"100%", "\"100%%cd:~,%\""},
+        {"%PATH%", "\"%%cd:~,%PATH%%cd:~,%\""},
+        {"%%", "\"%%cd:~,%%%cd:~,%\""},
         {"a\"b", "\"a\"\"b\""},
         {"a\\\"b", "\"a\\\\\"\"b\""},
         {"a\\\\\"b", "\"a\\\\\\\\\"\"b\""},
@@ -195,11 +195,11 @@ char operator_outside_quotes(std::string_view line) {
     return 0;
 }
 
-// Every "%" of the argument must be written as "%%cd:~%": no two percent
+// Every "%" of the argument must be written as "%%cd:~,%": no two percent
 // signs of the input can pair into a variable name.
 bool percents_neutralised(std::string_view encoded) {
     std::string rest(encoded);
-    for (std::size_t p; (p = rest.find("%%cd:~%")) != std::string::npos;) rest.erase(p, 7);
+    for (std::size_t p; (p = rest.find("%%cd:~,%")) != std::string::npos;) rest.erase(p, 8);
     return rest.find('%') == std::string::npos;
 }
 
@@ -221,7 +221,7 @@ TEST(HandoffBatch, NastyArgumentsStayText) {
 
 TEST(HandoffBatch, CommandLine) {
     EXPECT_EQ(batch_command_line("C:\\t\\fb.cmd", "C:\\NC OUT\\a&b%x%.nc"),
-              "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.cmd\" \"C:\\NC OUT\\a&b%%cd:~%x%%cd:~%.nc\"\"");
+              "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.cmd\" \"C:\\NC OUT\\a&b%%cd:~,%x%%cd:~,%.nc\"\"");
     EXPECT_EQ(batch_command_line("C:\\t\\fb.bat", "C:\\NC\\P.NC"),
               "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.bat\" C:\\NC\\P.NC\"");
 }

@@ -1,0 +1,397 @@
+// Starting programs for real: the stand-in editor records the command line it
+// got and the argv its own C runtime made of it; batch files run through
+// Wine's cmd.exe.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "handoff/command_line.hpp"
+#include "handoff/discovery.hpp"
+#include "handoff/editor_launch.hpp"
+#include "handoff/start_program.hpp"
+#include "log/log_sink.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo {
+namespace {
+
+using test::build_file;
+using test::fresh_temp_dir;
+using test::path_exists;
+using test::read_file;
+using test::write_file;
+
+struct Record {
+    LogLevel level;
+    std::string message;
+    bool operator==(const Record&) const = default;
+};
+
+void PrintTo(const Record& r, std::ostream* os) { *os << "{" << int(r.level) << ", \"" << r.message << "\"}"; }
+
+class Collect : public LogSink {
+public:
+    Collect() { install_log_sink(this, 4); }
+    ~Collect() override { install_log_sink(nullptr, 0); }
+    void write(const LogRecord& r) override { records.push_back({r.level, std::string(r.message)}); }
+    std::vector<Record> records;
+};
+
+const std::string CHILD = "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}";
+const Record OPENING{LogLevel::Info, "Открытие УП в Cimco Edit"};
+const Record EDITOR_FAILED{LogLevel::Warn, "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."};
+const Record FALLBACK_FAILED{LogLevel::Warn, "Не удалось запустить резервной программой."};
+const Record STARTED{LogLevel::Debug, CHILD};
+
+// Every process started while this is open inherits the write end of a pipe
+// (start_program passes inheritable handles on); the read end breaks once the
+// last of them, grandchildren of cmd.exe included, has exited.
+class AllChildrenEnded {
+public:
+    AllChildrenEnded() {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        CreatePipe(&read_, &write_, &inherit, 0);
+        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+    }
+    ~AllChildrenEnded() {
+        if (write_) CloseHandle(write_);
+        CloseHandle(read_);
+    }
+    /// False when something still runs after the guard time.
+    bool wait() {
+        CloseHandle(write_);
+        write_ = nullptr;
+        for (int i = 0; i < 1500; ++i) {
+            DWORD available = 0;
+            if (!PeekNamedPipe(read_, nullptr, 0, nullptr, &available, nullptr)) return true;
+            Sleep(20);
+        }
+        return false;
+    }
+
+private:
+    HANDLE read_ = nullptr;
+    HANDLE write_ = nullptr;
+};
+
+// What the stand-in wrote: its raw command line and its argv.
+struct StandinReport {
+    std::string command_line;
+    std::vector<std::string> argv;
+    int runs = 0;  // how many times it was started
+};
+
+std::string unescape(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            char n = s[++i];
+            out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+StandinReport read_report(const std::wstring& log) {
+    StandinReport report;
+    std::string text = read_file(log);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        std::string_view line(text.data() + pos, (end == std::string::npos ? text.size() : end) - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (line.starts_with("cmdline=")) {
+            ++report.runs;
+            report.command_line = unescape(line.substr(8));
+            report.argv.clear();
+        } else if (line.starts_with("argv=")) {
+            report.argv.push_back(unescape(line.substr(5)));
+        }
+    }
+    return report;
+}
+
+class Launch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fresh_temp_dir(L"handoff-" + win::to_wide(info->name()));
+        folder_ = win::from_wide(dir_);
+        standin_ = win::from_wide(build_file(L"standin_editor.exe"));
+        GetCurrentDirectoryW(MAX_PATH, saved_cwd_);
+        // Anything a broken quoting let cmd.exe run would land here.
+        SetCurrentDirectoryW(dir_.c_str());
+    }
+    void TearDown() override {
+        SetCurrentDirectoryW(saved_cwd_);
+        SetEnvironmentVariableW(L"STANDIN_LOG", nullptr);
+    }
+
+    // A fresh log for the stand-in; started programs inherit the variable.
+    std::wstring new_log() {
+        std::wstring log = dir_ + L"\\standin-" + std::to_wstring(++logs_) + L".log";
+        SetEnvironmentVariableW(L"STANDIN_LOG", log.c_str());
+        return log;
+    }
+
+    std::wstring dir_;
+    std::string folder_;
+    std::string standin_;
+    wchar_t saved_cwd_[MAX_PATH] = {};
+    int logs_ = 0;
+};
+
+// Names and worse that must reach the program as one argument, unchanged.
+const std::vector<std::string> ARGUMENTS = {
+    "C:\\NC\\PART.NC",
+    "Z:\\Creo Settings TQR\\user1_6_0\\NC_OUT\\ДЕТАЛЬ 1.NC",
+    "C:\\out\\a&b.nc",
+    "C:\\out dir\\a & b.nc",
+    "C:\\out\\100% %PATH%.nc",
+    "C:\\out\\it's (1) ^2 !x!.nc",
+    "",
+    "with space\\",
+    "\\\\server\\share\\a b\\",
+    "a\"b",
+    "a\\\"b c",
+    "x\\\\ \\\\\"y",
+};
+
+TEST_F(Launch, ArgumentArrivesAsExactlyOneArgument) {
+    for (const std::string& arg : ARGUMENTS) {
+        std::wstring log = new_log();
+        AllChildrenEnded ended;
+        std::expected<StartedProcess, IoError> started = start_program(standin_, arg);
+        ASSERT_TRUE(started.has_value()) << error_text(started.error());
+        ASSERT_TRUE(ended.wait());
+        StandinReport report = read_report(log);
+        EXPECT_EQ(report.runs, 1) << arg;
+        EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg})) << report.command_line;
+    }
+}
+
+TEST_F(Launch, BareNameIsFoundOnThePath) {
+    std::string build = win::from_wide(build_file(L""));
+    wchar_t saved[32767];
+    DWORD n = GetEnvironmentVariableW(L"PATH", saved, 32767);
+    std::wstring path = L";" + win::to_wide(build) + L";" + std::wstring(saved, n);
+    SetEnvironmentVariableW(L"PATH", path.c_str());
+    std::wstring log = new_log();
+    AllChildrenEnded ended;
+    std::expected<StartedProcess, IoError> started = start_program("standin_editor", "C:\\a b.nc");
+    SetEnvironmentVariableW(L"PATH", saved);
+    ASSERT_TRUE(started.has_value()) << error_text(started.error());
+    ASSERT_TRUE(ended.wait());
+    StandinReport report = read_report(log);
+    // The command line names the program as configured, not the file found.
+    EXPECT_EQ(report.argv, (std::vector<std::string>{"standin_editor", "C:\\a b.nc"}));
+}
+
+TEST_F(Launch, StartFailures) {
+    struct Case {
+        std::string program;
+        std::optional<std::uint32_t> code;
+        std::string kind;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, "InvalidInput"},
+        {folder_ + "\\", std::nullopt, "InvalidInput"},
+        {"no-such-program-varnelo", std::nullopt, "NotFound"},
+        {folder_ + "\\missing.exe", 2, "NotFound"},
+        {folder_ + "\\missing", 2, "NotFound"},
+    };
+    for (const Case& c : cases) {
+        std::expected<StartedProcess, IoError> started = start_program(c.program, "p.nc");
+        ASSERT_FALSE(started.has_value()) << c.program;
+        EXPECT_EQ(started.error().code, c.code) << c.program << ": " << error_text(started.error());
+        EXPECT_EQ(started.error().kind, c.kind) << c.program;
+    }
+}
+
+TEST_F(Launch, EditorOrFallback) {
+    // A copy of the stand-in named X.exe, configured without its ".exe".
+    std::wstring copy = dir_ + L"\\X.exe";
+    ASSERT_TRUE(CopyFileW(build_file(L"standin_editor.exe").c_str(), copy.c_str(), FALSE));
+    const std::string nc = folder_ + "\\NC OUT\\ДЕТАЛЬ & 1.NC";
+    const std::string missing = folder_ + "\\CIMCOEdit.exe";
+
+    struct Case {
+        std::string cimco_path;
+        std::string program_seen;  // the stand-in's argv[0]: the program text
+        bool editor_fails;
+        std::string failure_text;  // error_text of the failure, "" for an OS error
+    };
+    const Case cases[] = {
+        {folder_ + "\\X", folder_ + "\\X", false, ""},
+        {missing, standin_, true, ""},
+        {"", standin_, true, "program path has no file name"},
+    };
+    for (const Case& c : cases) {
+        AppConfig config{c.cimco_path, standin_, folder_, {"nc"}, false};
+        std::wstring log = new_log();
+        Collect records;
+        AllChildrenEnded ended;
+        open_in_editor(config, nc);
+        ASSERT_TRUE(ended.wait());
+        StandinReport report = read_report(log);
+        EXPECT_EQ(report.runs, 1) << c.cimco_path;
+        EXPECT_EQ(report.argv, (std::vector<std::string>{c.program_seen, nc})) << c.cimco_path;
+
+        if (!c.editor_fails) {
+            EXPECT_EQ(records.records, (std::vector<Record>{OPENING, STARTED}));
+            continue;
+        }
+        ASSERT_EQ(records.records.size(), 4u) << c.cimco_path;
+        EXPECT_EQ(records.records[0], OPENING);
+        EXPECT_EQ(records.records[1], EDITOR_FAILED);
+        EXPECT_EQ(records.records[2].level, LogLevel::Debug);
+        if (c.failure_text.empty()) {
+            // The system's own wording differs between Windows and Wine; the form does not.
+            EXPECT_TRUE(records.records[2].message.ends_with(" (os error 2)")) << records.records[2].message;
+        } else {
+            EXPECT_EQ(records.records[2].message, c.failure_text);
+        }
+        EXPECT_EQ(records.records[3], STARTED);
+    }
+}
+
+TEST_F(Launch, FallbackFailureIsReportedWithBothRecords) {
+    AppConfig config{folder_ + "\\CIMCOEdit.exe", "no-such-fallback-varnelo", folder_, {"nc"}, false};
+    Collect records;
+    open_in_editor(config, folder_ + "\\p.nc");
+    ASSERT_EQ(records.records.size(), 5u);
+    EXPECT_EQ(records.records[0], OPENING);
+    EXPECT_EQ(records.records[1], EDITOR_FAILED);
+    EXPECT_TRUE(records.records[2].message.ends_with(" (os error 2)")) << records.records[2].message;
+    EXPECT_EQ(records.records[3], FALLBACK_FAILED);
+    EXPECT_EQ(records.records[4],
+              (Record{LogLevel::Debug, "Error {\n    kind: NotFound,\n    message: \"program not found\",\n}"}));
+}
+
+// A batch file that hands its first argument on to the stand-in.
+std::string write_forwarding_batch(const std::wstring& path) {
+    write_file(path, "@echo off\r\n\"" + win::from_wide(build_file(L"standin_editor.exe")) + "\" %1\r\n");
+    return win::from_wide(path);
+}
+
+// Each name hides a command; cmd.exe runs in the test's folder, so any of
+// them that ran would leave a canary folder there.
+const std::vector<std::string> OPERATOR_NAMES = {
+    "plain.nc",
+    "a&b.nc",
+    "x & mkdir canary1 & y.nc",
+    "^& mkdir canary2 ^&.nc",
+    "it's (1) !x! & (mkdir canary3) | more.nc",
+    "a,b;c=d.nc",
+    "trailing\\",
+};
+const std::vector<std::string> PERCENT_NAMES = {
+    "100% & mkdir canary4 & x.nc",
+    "%PATH%.nc",
+    "%COMSPEC% & mkdir canary5 & %cd%.nc",
+    "%nonexistent%.nc",
+};
+// Batch parameters in a name: Wine's cmd.exe (8.0) expands them again and
+// again inside the value of %1 and never ends, so they are only sent to
+// cmd.exe itself here, not through a batch file.
+const std::string PARAMETER_NAME = "%~1 %1 %%.nc";
+
+TEST_F(Launch, CmdGivesTheEncodedArgumentOnAsText) {
+    // The exact command line built for a batch file, with the stand-in in the
+    // batch file's place: what cmd.exe hands on shows how it read the line.
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    std::vector<std::string> names = OPERATOR_NAMES;
+    names.insert(names.end(), PERCENT_NAMES.begin(), PERCENT_NAMES.end());
+    names.push_back(PARAMETER_NAME);
+    names.push_back("");
+    for (const std::string& name : names) {
+        const std::string arg = name.empty() ? name : folder_ + "\\NC OUT\\" + name;
+        std::wstring log = new_log();
+        std::expected<std::string, IoError> line = batch_command_line(standin_, arg);
+        ASSERT_TRUE(line.has_value()) << arg;
+        test::ProcessOptions run;
+        run.application = std::wstring(system) + L"\\cmd.exe";
+        run.command_line = win::to_wide(*line);
+        test::ProcessResult result = test::run_process(run);
+        EXPECT_FALSE(result.timed_out);
+        StandinReport report = read_report(log);
+        EXPECT_EQ(report.runs, 1) << *line;
+        EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg})) << *line;
+    }
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_FALSE(path_exists(dir_ + L"\\canary" + std::to_wstring(i))) << "canary " << i << " ran";
+}
+
+TEST_F(Launch, BatchFileReceivesTheNameAsText) {
+    const std::string batch = write_forwarding_batch(dir_ + L"\\fallback.bat");
+    auto run_batch = [&](const std::string& arg) {
+        std::wstring log = new_log();
+        AllChildrenEnded ended;
+        std::expected<StartedProcess, IoError> started = start_program(batch, arg);
+        EXPECT_TRUE(started.has_value()) << error_text(started.error());
+        EXPECT_TRUE(ended.wait()) << arg;
+        return read_report(log);
+    };
+    for (const std::string& name : OPERATOR_NAMES) {
+        const std::string arg = folder_ + "\\NC OUT\\" + name;
+        StandinReport report = run_batch(arg);
+        EXPECT_EQ(report.runs, 1) << arg;
+        // "%1" keeps the quotes cmd.exe was given; the stand-in's runtime takes them off.
+        EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg})) << report.command_line;
+    }
+    EXPECT_EQ(run_batch("").argv, (std::vector<std::string>{standin_, ""}));
+    // Wine's cmd.exe (8.0) expands percent signs once more inside the value it
+    // puts in for %1 (Windows does not rescan it), so through a real batch
+    // file these names arrive altered under Wine; the test above shows that
+    // cmd.exe itself receives them as text. What must hold anywhere: still
+    // one argument, and nothing hidden in the name runs.
+    for (const std::string& name : PERCENT_NAMES) {
+        StandinReport report = run_batch(folder_ + "\\NC OUT\\" + name);
+        EXPECT_EQ(report.runs, 1) << name;
+        EXPECT_EQ(report.argv.size(), 2u) << report.command_line;
+    }
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_FALSE(path_exists(dir_ + L"\\canary" + std::to_wstring(i))) << "canary " << i << " ran";
+}
+
+TEST_F(Launch, BatchFallbackThroughTheWholeHandOff) {
+    // A real file whose name holds a command, found by the scan and handed to
+    // a batch-file fallback after CIMCO Edit fails.
+    const std::wstring name = L"деталь & mkdir canary & (1).nc";
+    write_file(dir_ + L"\\out\\" + name, "G0\n");
+    AppConfig config{folder_ + "\\CIMCOEdit.exe", write_forwarding_batch(dir_ + L"\\fb.CMD"),
+                     folder_ + "\\out", {"nc"}, false};
+    std::optional<NcCandidate> found = find_latest_nc_program(config.output_path, config.support_extensions);
+    ASSERT_TRUE(found.has_value());
+    std::wstring log = new_log();
+    Collect records;
+    AllChildrenEnded ended;
+    open_in_editor(config, found->path);
+    ASSERT_TRUE(ended.wait());
+    ASSERT_EQ(records.records.size(), 4u);
+    EXPECT_EQ(records.records[1], EDITOR_FAILED);
+    EXPECT_EQ(records.records[3], STARTED);
+    StandinReport report = read_report(log);
+    ASSERT_EQ(report.argv.size(), 2u) << report.command_line;
+    EXPECT_EQ(report.argv[1], folder_ + "\\out\\" + win::from_wide(name));
+    EXPECT_TRUE(path_exists(win::to_wide(report.argv[1])));
+    EXPECT_FALSE(path_exists(dir_ + L"\\canary"));
+}
+
+TEST_F(Launch, BatchArgumentWithLineBreakIsRefused) {
+    const std::string batch = write_forwarding_batch(dir_ + L"\\fallback.bat");
+    std::wstring log = new_log();
+    for (const char* arg : {"a\nb.nc", "a\rb.nc"}) {
+        std::expected<StartedProcess, IoError> started = start_program(batch, arg);
+        EXPECT_EQ(started, std::unexpected(IoError::fixed("InvalidInput", "batch file arguments are invalid")));
+    }
+    EXPECT_FALSE(path_exists(log));  // nothing was started
+}
+
+}  // namespace
+}  // namespace varnelo
