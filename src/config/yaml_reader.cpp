@@ -206,7 +206,7 @@ public:
             case YAML_SEQUENCE_START_EVENT:
             case YAML_MAPPING_START_EVENT: failure = on_collection_start(e); break;
             case YAML_SEQUENCE_END_EVENT:
-            case YAML_MAPPING_END_EVENT: failure = on_collection_end(); break;
+            case YAML_MAPPING_END_EVENT: failure = on_collection_end(e); break;
             default: break;
             }
             if (failure) return std::unexpected(*failure);
@@ -252,7 +252,7 @@ private:
             node.value.data = std::string(text);
         node.value.file = file_;
         node.cost = 1 + text.size();
-        return finish(std::move(node), anchor_of(e.data.scalar.anchor));
+        return finish(std::move(node), anchor_of(e.data.scalar.anchor), e.start_mark);
     }
 
     std::optional<ConfigLoadError> on_alias(const yaml_event_t& e) {
@@ -264,10 +264,8 @@ private:
         const Node& anchored = found->second;
         if (stack_.size() + anchored.height > MAX_NESTING)
             return error_at(nesting_problem(), mark_of(e.start_mark));
-        expanded_ += anchored.cost;
-        if (expanded_ > MAX_ALIAS_EXPANSION)
-            return error_at("document too large after alias expansion", mark_of(e.start_mark));
-        return finish(Node(anchored), std::nullopt);
+        if (!charge(anchored.cost)) return too_large(e.start_mark);
+        return finish(Node(anchored), std::nullopt, e.start_mark);
     }
 
     std::optional<ConfigLoadError> on_collection_start(const yaml_event_t& e) {
@@ -287,19 +285,34 @@ private:
         return std::nullopt;
     }
 
-    std::optional<ConfigLoadError> on_collection_end() {
+    std::optional<ConfigLoadError> on_collection_end(const yaml_event_t& e) {
         Frame frame = std::move(stack_.back());
         stack_.pop_back();
-        return finish(std::move(frame.node), std::move(frame.anchor));
+        return finish(std::move(frame.node), std::move(frame.anchor), e.start_mark);
     }
 
     static std::string nesting_problem() {
         return "nesting deeper than " + std::to_string(MAX_NESTING) + " levels";
     }
 
-    // A node is complete: remember it under its anchor, then place it.
-    std::optional<ConfigLoadError> finish(Node node, std::optional<std::string> anchor) {
-        if (anchor) anchors_.insert_or_assign(std::move(*anchor), node);
+    // Counts what anchors and aliases copy; false once past the limit.
+    bool charge(std::size_t cost) {
+        copied_ += cost;
+        return copied_ <= MAX_ALIAS_EXPANSION;
+    }
+
+    ConfigLoadError too_large(const yaml_mark_t& mark) const {
+        return error_at("document too large after expanding anchors and aliases", mark_of(mark));
+    }
+
+    // A node is complete: remember it under its anchor, then place it. The
+    // anchor keeps a copy, which counts too: anchors nested in anchors would
+    // otherwise copy a large node once per level.
+    std::optional<ConfigLoadError> finish(Node node, std::optional<std::string> anchor, const yaml_mark_t& mark) {
+        if (anchor) {
+            if (!charge(node.cost)) return too_large(mark);
+            anchors_.insert_or_assign(std::move(*anchor), node);
+        }
         if (stack_.empty()) {
             if (!root_) root_ = std::move(node.value);  // later documents only count
             return std::nullopt;
@@ -337,7 +350,7 @@ private:
     std::unordered_map<std::string, Node> anchors_;
     std::optional<ConfigValue> root_;
     std::size_t documents_ = 0;
-    std::size_t expanded_ = 0;
+    std::size_t copied_ = 0;
 };
 
 }  // namespace

@@ -276,6 +276,15 @@ std::string billion_laughs() {
     return text;
 }
 
+// Anchors around anchors around one long list: each level's anchor would keep
+// its own copy of the list.
+std::string nested_anchors(int levels, int items) {
+    std::string text = "a: ";
+    for (int k = 0; k < levels; ++k) text.append("&n").append(std::to_string(k)).append(" [");
+    for (int k = 0; k < items; ++k) text.append(k ? ", x" : "x");
+    return text + repeat("]", std::size_t(levels)) + "\n";
+}
+
 // Each anchor holds the one before it: deep trees from a shallow file.
 std::string alias_chain(int links) {
     std::string text = "- &a0 [x]\n";
@@ -315,7 +324,9 @@ TEST(ConfigYaml, FileErrors) {
         {"a syntax error in a later document", "a: 1\n---\nb: [\n",
          "did not find expected node content at line 4 column 1 in config.yml"},
         {"billion laughs", billion_laughs(),
-         "document too large after alias expansion at line 5 column 15 in config.yml"},
+         "document too large after expanding anchors and aliases at line 5 column 10 in config.yml"},
+        {"anchors nested in anchors", nested_anchors(200, 1000),
+         "document too large after expanding anchors and aliases at line 1 column 4341 in config.yml"},
         {"100000 nested lists", repeat("[", 100000),
          "nesting deeper than 256 levels at line 1 column 257 in config.yml"},
         {"nested block lists", repeat("- ", 300),
