@@ -10,9 +10,12 @@ IoError nul_byte() { return IoError::fixed("InvalidInput", "nul byte found in pr
 IoError no_file_name() { return IoError::fixed("InvalidInput", "program path has no file name"); }
 IoError not_found() { return IoError::fixed("NotFound", "program not found"); }
 IoError bad_batch_path() {
-    return IoError::fixed("InvalidInput", "Windows file names may not contain `\"` or end with `\\`");
+    return IoError::fixed("InvalidInput",
+                          "Windows file names may not contain `\"` or end with `\\`");
 }
-IoError bad_batch_argument() { return IoError::fixed("InvalidInput", "batch file arguments are invalid"); }
+IoError bad_batch_argument() {
+    return IoError::fixed("InvalidInput", "batch file arguments are invalid");
+}
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
@@ -30,7 +33,8 @@ bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
 bool is_plain_for_cmd(char32_t cp) {
     if (cp >= 0x80) return true;  // only ASCII punctuation means something to cmd.exe
-    if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9')) return true;
+    if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9'))
+        return true;
     return std::string_view("#$*+-./:?@\\_").find(char(cp)) != std::string_view::npos;
 }
 
@@ -73,7 +77,8 @@ std::expected<std::string, IoError> find_program_file(std::string_view program,
         if (search.exists(candidate)) return candidate;
         return std::nullopt;
     };
-    for (const std::string* folder : {&search.exe_folder, &search.system_folder, &search.windows_folder})
+    for (const std::string* folder :
+         {&search.exe_folder, &search.system_folder, &search.windows_folder})
         if (auto found = try_folder(*folder)) return *found;
     if (search.path_variable) {
         std::string_view rest = *search.path_variable;
@@ -154,7 +159,8 @@ std::expected<std::string, IoError> encode_batch_argument(std::string_view argum
 
 std::expected<std::string, IoError> program_command_line(std::string_view program,
                                                          std::string_view argument) {
-    if (program.find('\0') != std::string_view::npos || argument.find('\0') != std::string_view::npos)
+    if (program.find('\0') != std::string_view::npos ||
+        argument.find('\0') != std::string_view::npos)
         return std::unexpected(nul_byte());
     std::string line;
     line.reserve(program.size() + argument.size() + 5);
@@ -164,7 +170,8 @@ std::expected<std::string, IoError> program_command_line(std::string_view progra
 
 std::expected<std::string, IoError> batch_command_line(std::string_view batch_path,
                                                        std::string_view argument) {
-    if (batch_path.find('\0') != std::string_view::npos || argument.find('\0') != std::string_view::npos)
+    if (batch_path.find('\0') != std::string_view::npos ||
+        argument.find('\0') != std::string_view::npos)
         return std::unexpected(nul_byte());
     if (batch_path.find('"') != std::string_view::npos || batch_path.ends_with('\\'))
         return std::unexpected(bad_batch_path());
@@ -178,7 +185,8 @@ std::expected<std::string, IoError> batch_command_line(std::string_view batch_pa
 std::expected<LaunchPlan, IoError> plan_launch(std::string_view program, std::string_view argument,
                                                const ProgramSearch& search) {
     // Checked before the lookup: a name cut short at the NUL could find another file.
-    if (program.find('\0') != std::string_view::npos || argument.find('\0') != std::string_view::npos)
+    if (program.find('\0') != std::string_view::npos ||
+        argument.find('\0') != std::string_view::npos)
         return std::unexpected(nul_byte());
     std::expected<std::string, IoError> found = find_program_file(program, search);
     if (!found) return std::unexpected(found.error());

@@ -18,8 +18,8 @@ struct ProgramSearch {
     std::string exe_folder;      ///< folder of the running tool's exe (empty: unknown)
     std::string system_folder;   ///< Windows system folder (empty: unknown)
     std::string windows_folder;  ///< Windows folder (empty: unknown)
-    std::optional<std::string> path_variable;          ///< "PATH", when set
-    std::function<bool(const std::string&)> exists;    ///< the path's attributes can be read
+    std::optional<std::string> path_variable;        ///< "PATH", when set
+    std::function<bool(const std::string&)> exists;  ///< the path's attributes can be read
 };
 
 /// What to hand to process creation.

@@ -17,7 +17,8 @@ std::u16string_view as_utf16(const std::wstring& wide) {
 
 ScanOutcome scan_output_folder(std::string_view output_path,
                                const std::vector<std::string>& support_extensions) {
-    std::optional<std::uint32_t> folder = win::attributes_following_links(win::to_wide(output_path));
+    std::optional<std::uint32_t> folder =
+        win::attributes_following_links(win::to_wide(output_path));
     if (!folder || !(*folder & win::ATTRIBUTE_DIRECTORY)) return FolderNotFound{};
 
     // Every entry's path starts the same way; the name is appended to a copy.
@@ -43,8 +44,8 @@ ScanOutcome scan_output_folder(std::string_view output_path,
         std::u16string_view name = as_utf16(entry.name);
         if (!has_supported_extension(name, support_extensions)) continue;
         std::string utf8_name = text::utf16_to_utf8_lossy(name);
-        accepted.list.push_back(
-            NcCandidate{prefix + utf8_name, std::move(utf8_name), std::u16string(name), entry.last_write});
+        accepted.list.push_back(NcCandidate{prefix + utf8_name, std::move(utf8_name),
+                                            std::u16string(name), entry.last_write});
     }
     return accepted;
 }

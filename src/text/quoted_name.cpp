@@ -49,7 +49,8 @@ std::string quoted_name(std::u16string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         char16_t u = name[i];
         if (is_high_surrogate(u) && i + 1 < name.size() && is_low_surrogate(name[i + 1])) {
-            char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(name[i + 1]) - 0xDC00);
+            char32_t cp =
+                0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(name[i + 1]) - 0xDC00);
             append_quoted_char(out, cp);
             ++i;
         } else if (is_high_surrogate(u) || is_low_surrogate(u)) {

@@ -9,8 +9,8 @@ namespace {
 
 void fill(ListedEntry& entry, const WIN32_FIND_DATAW& data) {
     entry.name.assign(data.cFileName);
-    std::uint64_t ticks =
-        (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    std::uint64_t ticks = (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                          data.ftLastWriteTime.dwLowDateTime;
     entry.last_write = std::int64_t(ticks);
 }
 
