@@ -1,6 +1,5 @@
-#include "handoff/start_program.hpp"
-
 #include "handoff/command_line.hpp"
+#include "handoff/start_program.hpp"
 #include "win/console.hpp"
 #include "win/file_attributes.hpp"
 #include "win/module.hpp"

@@ -21,13 +21,26 @@ void append_code_escape(std::string& out, char32_t cp) {
 
 void append_quoted_char(std::string& out, char32_t cp) {
     switch (cp) {
-        case U'\\': out += "\\\\"; return;
-        case U'"': out += "\\\""; return;
-        case U'\t': out += "\\t"; return;
-        case U'\r': out += "\\r"; return;
-        case U'\n': out += "\\n"; return;
-        case U'\0': out += "\\0"; return;
-        default: break;
+        case U'\\':
+            out += "\\\\";
+            return;
+        case U'"':
+            out += "\\\"";
+            return;
+        case U'\t':
+            out += "\\t";
+            return;
+        case U'\r':
+            out += "\\r";
+            return;
+        case U'\n':
+            out += "\\n";
+            return;
+        case U'\0':
+            out += "\\0";
+            return;
+        default:
+            break;
     }
     // A combining mark is escaped wherever it stands: shown raw right after
     // the opening quote or an escape it would attach to them.
