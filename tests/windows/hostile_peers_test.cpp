@@ -1,0 +1,378 @@
+// Generated hostile arguments through real peers: the stand-in editor's own C
+// runtime, and cmd.exe running a batch file. Each argument must arrive as
+// exactly one argument equal to the one sent, and nothing hidden in one may
+// ever run.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "handoff/command_line.hpp"
+#include "handoff/start_program.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "win/process.hpp"
+#include "win/system_folders.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo {
+namespace {
+
+using test::build_file;
+using test::fresh_temp_dir;
+using test::path_exists;
+using test::read_file;
+using test::write_file;
+
+// Every process started while this is alive inherits the write end of a pipe
+// (the tool starts programs with handle inheritance on), and so do their own
+// children; the read end breaks once the last of them has exited.
+class ChildrenEnded {
+public:
+    ChildrenEnded() {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        CreatePipe(&read_, &write_, &inherit, 0);
+        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+    }
+    ~ChildrenEnded() {
+        if (write_) CloseHandle(write_);
+        CloseHandle(read_);
+    }
+    ChildrenEnded(const ChildrenEnded&) = delete;
+    ChildrenEnded& operator=(const ChildrenEnded&) = delete;
+
+    /// False when something still runs after a minute.
+    bool wait() {
+        CloseHandle(write_);
+        write_ = nullptr;
+        for (int i = 0; i < 3000; ++i) {
+            DWORD available = 0;
+            if (!PeekNamedPipe(read_, nullptr, 0, nullptr, &available, nullptr)) return true;
+            Sleep(20);
+        }
+        return false;
+    }
+
+private:
+    HANDLE read_ = nullptr;
+    HANDLE write_ = nullptr;
+};
+
+// The arguments the stand-in's C runtime made of its command line, its own
+// name first; empty when it wrote no complete record.
+std::vector<std::string> parsed_arguments(const std::wstring& log) {
+    std::string text = read_file(log);
+    std::vector<std::string> argv;
+    std::size_t argc = 0;
+    bool counted = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) break;
+        std::string_view line(text.data() + pos, end - pos);
+        pos = end + 1;
+        if (line.starts_with("argc=")) {
+            argc = std::stoul(std::string(line.substr(5)));
+            counted = true;
+        } else if (line.starts_with("argv=")) {
+            std::string arg;
+            for (std::size_t i = 5; i < line.size(); ++i) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    char next = line[++i];
+                    arg += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+                } else {
+                    arg += line[i];
+                }
+            }
+            argv.push_back(std::move(arg));
+        }
+    }
+    if (!counted || argv.size() != argc) return {};
+    return argv;
+}
+
+std::string shown(const std::vector<std::string>& argv) {
+    std::string out;
+    for (const std::string& a : argv) out += "[" + a + "] ";
+    return out;
+}
+
+// Builds arguments from pieces, the same ones on every run.
+class Generator {
+public:
+    Generator(std::vector<std::string> pieces, unsigned seed)
+        : pieces_(std::move(pieces)), rng_(seed) {}
+
+    std::string next(std::size_t most_pieces) {
+        std::size_t count = std::uniform_int_distribution<std::size_t>(0, most_pieces)(rng_);
+        std::string out;
+        std::uniform_int_distribution<std::size_t> pick(0, pieces_.size() - 1);
+        for (std::size_t i = 0; i < count; ++i) out += pieces_[pick(rng_)];
+        return out;
+    }
+
+private:
+    std::vector<std::string> pieces_;
+    std::mt19937 rng_;
+};
+
+// Each run sends a group of arguments, waits for every process of the group,
+// then reads what each stand-in recorded in its own log file.
+constexpr std::size_t GROUP = 25;
+
+struct RoundTrips {
+    std::size_t whole = 0;
+    std::size_t unrecorded = 0;  // of the arguments not compared
+    std::size_t shown_failures = 0;
+
+    void expect(const std::vector<std::string>& got, const std::vector<std::string>& wanted,
+                const std::string& context) {
+        if (got == wanted) {
+            ++whole;
+            return;
+        }
+        // A broken encoding would fail hundreds of times; the first few tell it.
+        if (++shown_failures <= 20)
+            ADD_FAILURE() << context << "\n  sent:     " << shown(wanted)
+                          << "\n  received: " << shown(got);
+    }
+};
+
+bool running_under_wine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+TEST(HostilePeers, StandinEditorParsesEveryGeneratedArgumentWhole) {
+    const std::wstring dir = fresh_temp_dir(L"hostile-standin");
+    const std::string standin = win::from_wide(build_file(L"standin_editor.exe"));
+
+    std::vector<std::string> args = {
+        "",
+        " ",
+        "\t",
+        "\"",
+        "\\",
+        "\\\\",
+        "\\\"",
+        "a\\\\\\\"b",
+        "trailing\\",
+        "two trailing \\\\",
+        "\"quoted\"",
+        "\"\"\"",
+        "C:\\NC OUT\\деталь 1.nc",
+        "\\\\server\\share\\NC OUT\\",
+        "%PATH% & ^ ! \U0001F527",
+        "a\nb\rc",
+    };
+    Generator gen(
+        {"\"",         "\\", "\\\\\\", " ", "\t", "a",    "Z",    "9", ".", "ж", "Ё", "\U0001F527",
+         "\U0001D11E", "%",  "&",      "^", "!",  "\\\"", "\"\"", "'", "=", ",", ";"},
+        20240611u);
+    while (args.size() < 1000) args.push_back(gen.next(14));
+
+    RoundTrips trips;
+    for (std::size_t start = 0; start < args.size(); start += GROUP) {
+        std::size_t end = std::min(args.size(), start + GROUP);
+        {
+            ChildrenEnded children;
+            for (std::size_t i = start; i < end; ++i) {
+                std::wstring log = dir + L"\\" + std::to_wstring(i) + L".txt";
+                SetEnvironmentVariableW(L"STANDIN_LOG", log.c_str());
+                std::expected<StartedProcess, IoError> started = start_program(standin, args[i]);
+                ASSERT_TRUE(started.has_value()) << error_text(started.error());
+            }
+            SetEnvironmentVariableW(L"STANDIN_LOG", nullptr);
+            ASSERT_TRUE(children.wait()) << "stand-in editors still running";
+        }
+        for (std::size_t i = start; i < end; ++i)
+            trips.expect(parsed_arguments(dir + L"\\" + std::to_wstring(i) + L".txt"),
+                         {standin, args[i]}, "argument " + std::to_string(i));
+    }
+    std::printf("stand-in editor round trips: %zu of %zu arguments arrived whole\n", trips.whole,
+                args.size());
+    EXPECT_EQ(trips.whole, args.size());
+}
+
+// A batch file that hands all it was given on to the stand-in editor, and a
+// canary: commands hidden in the arguments would create its file.
+class HostileBatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fresh_temp_dir(L"hostile-batch");
+        standin_ = win::from_wide(build_file(L"standin_editor.exe"));
+        batch_ = win::from_wide(dir_) + "\\forward args.bat";
+        write_file(win::to_wide(batch_), "@echo off\r\n\"" + standin_ + "\" %*\r\n");
+        canary_ = win::from_wide(dir_) + "\\canary.txt";
+    }
+
+    std::vector<std::string> arguments() const {
+        const std::string run = "echo CANARY>" + canary_;
+        std::vector<std::string> args = {
+            "& " + run,
+            "&& " + run,
+            "| " + run,
+            "|| " + run,
+            "^& " + run,
+            "\") & " + run + " & (\"",
+            "\"& " + run + " &\"",
+            "\\\"& " + run + " &\\\"",
+            "\\\\\"& " + run + " &\\\\\"",
+            "^\" & " + run + " & ^\"",
+            "(" + run + ")",
+            ">" + canary_,
+            ">>" + canary_,
+            "2>" + canary_,
+            "x<nul",
+            "C:\\NC OUT\\a&b (1),c;d=e.nc",
+            "!PATH!",
+            "!x!&!y!",
+            "%PATH%",
+            "%CD%",
+            "%~dp0",
+            "%0 %1 %*",
+            "%%",
+            "%cd:~,%",
+            "%=%",
+            "100% & " + run,
+            "\"%PATH%\" & " + run,
+            "",
+            " ",
+            "\\",
+            "end\\",
+            "\"",
+            "деталь \U0001F527 & " + run,
+        };
+        Generator gen({"&",
+                       "|",
+                       "<",
+                       ">",
+                       "^",
+                       "(",
+                       ")",
+                       "%",
+                       "!",
+                       "\"",
+                       ",",
+                       ";",
+                       "=",
+                       " ",
+                       "\t",
+                       "\\",
+                       "a",
+                       "B",
+                       "7",
+                       "ж",
+                       "\U0001F527",
+                       "%PATH%",
+                       "!PATH!",
+                       "%cd:~,%",
+                       " & " + run + " & ",
+                       "\" & " + run + " & \"",
+                       ">" + canary_},
+                      19700101u);
+        while (args.size() < 200) args.push_back(gen.next(10));
+        return args;
+    }
+
+    std::wstring log_of(std::size_t i) const { return dir_ + L"\\" + std::to_wstring(i) + L".txt"; }
+
+    // Starts one process per argument, a group at a time, and compares what
+    // the stand-in received with what was sent.
+    template <class Start>
+    RoundTrips run_all(const std::vector<std::string>& args, Start start,
+                       bool (*compared)(const std::string&)) {
+        RoundTrips trips;
+        for (std::size_t first = 0; first < args.size(); first += GROUP) {
+            std::size_t end = std::min(args.size(), first + GROUP);
+            {
+                ChildrenEnded children;
+                for (std::size_t i = first; i < end; ++i) {
+                    SetEnvironmentVariableW(L"STANDIN_LOG", log_of(i).c_str());
+                    start(args[i]);
+                }
+                SetEnvironmentVariableW(L"STANDIN_LOG", nullptr);
+                EXPECT_TRUE(children.wait()) << "cmd.exe or the stand-in still running";
+            }
+            for (std::size_t i = first; i < end; ++i) {
+                std::vector<std::string> got = parsed_arguments(log_of(i));
+                if (compared(args[i]))
+                    trips.expect(got, {standin_, args[i]}, "argument " + std::to_string(i));
+                else if (got.empty())
+                    ++trips.unrecorded;
+                DeleteFileW(log_of(i).c_str());
+            }
+        }
+        return trips;
+    }
+
+    std::wstring dir_;
+    std::string standin_;
+    std::string batch_;
+    std::string canary_;
+};
+
+bool always(const std::string&) { return true; }
+
+// Wine's cmd.exe (8.0) expands percent signs once more inside the text it puts
+// in for %* (Windows does not rescan it), so there an argument with a percent
+// sign cannot come through a batch file unchanged, whatever the encoding; the
+// cmd.exe test below shows cmd.exe itself receives it as text. Under Wine
+// those arguments are checked for the canary only. An argument holding "%*"
+// even makes Wine's cmd.exe expand without end and crash (with a debugger
+// dump), so under Wine that one goes to cmd.exe itself only.
+bool batch_comparable(const std::string& arg) {
+    return arg.find('%') == std::string::npos || !running_under_wine();
+}
+
+bool batch_sendable(const std::string& arg) {
+    return arg.find("%*") == std::string::npos || !running_under_wine();
+}
+
+TEST_F(HostileBatch, BatchFileReceivesEveryArgumentAsText) {
+    std::vector<std::string> args = arguments();
+    std::erase_if(args, [](const std::string& a) { return !batch_sendable(a); });
+    RoundTrips trips = run_all(
+        args,
+        [&](const std::string& arg) {
+            std::expected<StartedProcess, IoError> started = start_program(batch_, arg);
+            EXPECT_TRUE(started.has_value()) << arg << ": " << error_text(started.error());
+        },
+        batch_comparable);
+    std::size_t compared = 0;
+    for (const std::string& a : args) compared += batch_comparable(a);
+    EXPECT_FALSE(path_exists(win::to_wide(canary_))) << "a command hidden in an argument ran";
+    std::printf(
+        "batch file round trips: %zu of %zu arguments arrived whole, %zu more checked for the "
+        "canary only (percent signs under Wine's cmd.exe; %zu of those never reached the "
+        "stand-in); the canary never ran: %s\n",
+        trips.whole, compared, args.size() - compared, trips.unrecorded,
+        path_exists(win::to_wide(canary_)) ? "no" : "yes");
+    EXPECT_EQ(trips.whole, compared);
+}
+
+TEST_F(HostileBatch, CmdReadsTheBatchCommandLineAsText) {
+    // The very command line built for a batch file, with the stand-in in the
+    // batch file's place: what cmd.exe hands on shows how it read the line.
+    std::vector<std::string> args = arguments();
+    const std::wstring cmd = win::to_wide(win::system_directory()) + L"\\cmd.exe";
+    RoundTrips trips = run_all(
+        args,
+        [&](const std::string& arg) {
+            std::expected<std::string, IoError> line = batch_command_line(standin_, arg);
+            ASSERT_TRUE(line.has_value()) << arg;
+            std::expected<StartedProcess, IoError> started =
+                win::create_process(cmd, win::to_wide(*line));
+            EXPECT_TRUE(started.has_value()) << *line;
+        },
+        always);
+    EXPECT_FALSE(path_exists(win::to_wide(canary_))) << "a command hidden in an argument ran";
+    std::printf(
+        "cmd.exe round trips: %zu of %zu arguments arrived whole; the canary never ran: %s\n",
+        trips.whole, args.size(), path_exists(win::to_wide(canary_)) ? "no" : "yes");
+    EXPECT_EQ(trips.whole, args.size());
+}
+
+}  // namespace
+}  // namespace varnelo
