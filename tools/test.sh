@@ -19,3 +19,4 @@ echo "== windows build (MinGW-w64), tests under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$JOBS"
 ctest --preset windows
+sh tools/fuzz.sh "$ROOT/build/host" 20 "$ROOT/build/windows"
