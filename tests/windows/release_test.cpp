@@ -26,7 +26,8 @@ std::vector<std::wstring> shipped_exes() {
 
 std::wstring source_file(const std::string& relative) {
     std::wstring path = L"Z:";
-    for (char c : std::string(VARNELO_SOURCE_DIR) + "/" + relative) path += c == '/' ? L'\\' : wchar_t(c);
+    for (char c : std::string(VARNELO_SOURCE_DIR) + "/" + relative)
+        path += c == '/' ? L'\\' : wchar_t(c);
     return path;
 }
 
@@ -85,8 +86,10 @@ TEST(ReleaseVersion, StringsNameTheProduct) {
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {L"FileVersion", L"0.1.0"},          {L"ProductVersion", L"0.1.0"},
-        {L"ProductName", L"varnelo"},        {L"CompanyName", L"brenwick"},
+        {L"FileVersion", L"0.1.0"},
+        {L"ProductVersion", L"0.1.0"},
+        {L"ProductName", L"varnelo"},
+        {L"CompanyName", L"brenwick"},
         {L"OriginalFilename", L"varnelo.exe"},
     };
     for (const std::wstring& exe : shipped_exes()) {
@@ -154,7 +157,9 @@ struct ZipEntry {
 std::uint32_t le16(const std::string& b, std::size_t at) {
     return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8;
 }
-std::uint32_t le32(const std::string& b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
+std::uint32_t le32(const std::string& b, std::size_t at) {
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
 
 // Reads the central directory; nothing when the archive is malformed.
 std::optional<std::vector<ZipEntry>> zip_entries(const std::string& zip) {
@@ -242,7 +247,8 @@ TEST(ReleasePackage, TextFilesAreWindowsText) {
         ASSERT_TRUE(ok);
         // The repo keeps LF line ends; the conversion must not meet a CR already there.
         ASSERT_EQ(source.find('\r'), std::string::npos);
-        std::string expected = (c.bom ? std::string("\xEF\xBB\xBF") : std::string()) + with_crlf(source);
+        std::string expected =
+            (c.bom ? std::string("\xEF\xBB\xBF") : std::string()) + with_crlf(source);
         const ZipEntry* e = find_entry(entries, c.entry);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->size, expected.size());
