@@ -118,9 +118,24 @@ private:
     std::mt19937 rng_;
 };
 
-// Each run sends a group of arguments, waits for every process of the group,
-// then reads what each stand-in recorded in its own log file.
-constexpr std::size_t GROUP = 25;
+// Starts one process with the stand-in's log set to `log`, waits until it
+// and every process it started have ended, and reads what the stand-in
+// recorded. One at a time: under Wine, starts of many processes at once that
+// inherit a standard input of /dev/null (as under ctest) now and then fail
+// with "Internal error" (1359).
+template <class Start>
+std::vector<std::string> run_and_read(const std::wstring& log, Start start) {
+    {
+        ChildrenEnded children;
+        SetEnvironmentVariableW(L"STANDIN_LOG", log.c_str());
+        start();
+        SetEnvironmentVariableW(L"STANDIN_LOG", nullptr);
+        EXPECT_TRUE(children.wait()) << "a started program still runs";
+    }
+    std::vector<std::string> got = parsed_arguments(log);
+    DeleteFileW(log.c_str());
+    return got;
+}
 
 struct RoundTrips {
     std::size_t whole = 0;
@@ -173,22 +188,14 @@ TEST(HostilePeers, StandinEditorParsesEveryGeneratedArgumentWhole) {
     while (args.size() < 1000) args.push_back(gen.next(14));
 
     RoundTrips trips;
-    for (std::size_t start = 0; start < args.size(); start += GROUP) {
-        std::size_t end = std::min(args.size(), start + GROUP);
-        {
-            ChildrenEnded children;
-            for (std::size_t i = start; i < end; ++i) {
-                std::wstring log = dir + L"\\" + std::to_wstring(i) + L".txt";
-                SetEnvironmentVariableW(L"STANDIN_LOG", log.c_str());
-                std::expected<StartedProcess, IoError> started = start_program(standin, args[i]);
-                ASSERT_TRUE(started.has_value()) << error_text(started.error());
-            }
-            SetEnvironmentVariableW(L"STANDIN_LOG", nullptr);
-            ASSERT_TRUE(children.wait()) << "stand-in editors still running";
-        }
-        for (std::size_t i = start; i < end; ++i)
-            trips.expect(parsed_arguments(dir + L"\\" + std::to_wstring(i) + L".txt"),
-                         {standin, args[i]}, "argument " + std::to_string(i));
+    const std::wstring log = dir + L"\\log.txt";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::vector<std::string> got = run_and_read(log, [&] {
+            std::expected<StartedProcess, IoError> started = start_program(standin, args[i]);
+            EXPECT_TRUE(started.has_value())
+                << "argument " << i << ": " << error_text(started.error());
+        });
+        trips.expect(got, {standin, args[i]}, "argument " + std::to_string(i));
     }
     std::printf("stand-in editor round trips: %zu of %zu arguments arrived whole\n", trips.whole,
                 args.size());
@@ -276,33 +283,19 @@ protected:
         return args;
     }
 
-    std::wstring log_of(std::size_t i) const { return dir_ + L"\\" + std::to_wstring(i) + L".txt"; }
-
-    // Starts one process per argument, a group at a time, and compares what
-    // the stand-in received with what was sent.
+    // Starts one process per argument and compares what the stand-in
+    // received with what was sent.
     template <class Start>
     RoundTrips run_all(const std::vector<std::string>& args, Start start,
                        bool (*compared)(const std::string&)) {
         RoundTrips trips;
-        for (std::size_t first = 0; first < args.size(); first += GROUP) {
-            std::size_t end = std::min(args.size(), first + GROUP);
-            {
-                ChildrenEnded children;
-                for (std::size_t i = first; i < end; ++i) {
-                    SetEnvironmentVariableW(L"STANDIN_LOG", log_of(i).c_str());
-                    start(args[i]);
-                }
-                SetEnvironmentVariableW(L"STANDIN_LOG", nullptr);
-                EXPECT_TRUE(children.wait()) << "cmd.exe or the stand-in still running";
-            }
-            for (std::size_t i = first; i < end; ++i) {
-                std::vector<std::string> got = parsed_arguments(log_of(i));
-                if (compared(args[i]))
-                    trips.expect(got, {standin_, args[i]}, "argument " + std::to_string(i));
-                else if (got.empty())
-                    ++trips.unrecorded;
-                DeleteFileW(log_of(i).c_str());
-            }
+        const std::wstring log = dir_ + L"\\log.txt";
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            std::vector<std::string> got = run_and_read(log, [&] { start(args[i]); });
+            if (compared(args[i]))
+                trips.expect(got, {standin_, args[i]}, "argument " + std::to_string(i));
+            else if (got.empty())
+                ++trips.unrecorded;
         }
         return trips;
     }
