@@ -4,9 +4,9 @@
 # the other hostile-input tests printed in the last ctest runs (the YAML test
 # suite agreement, the round trips through real programs). Usage:
 #   tools/fuzz.sh [host build folder] [seconds per target] [windows build folder]
-# Defaults: build/host, 20 s, build/windows. New inputs go to a scratch corpus in the build
-# folder, so the committed seeds stay as they are; a finding is left there as
-# a crash-, leak-, timeout- or oom- file and its path is printed.
+# Defaults: build/host, 20 s, build/windows. New inputs go to a scratch corpus
+# in the build folder, so the committed seeds stay as they are; a finding is
+# left there as a crash-, leak-, timeout- or oom- file and its path is printed.
 set -eu
 ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build/host}
