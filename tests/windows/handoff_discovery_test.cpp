@@ -6,6 +6,7 @@
 
 #include "handoff/discovery.hpp"
 #include "log/log_sink.hpp"
+#include "support/log_capture.hpp"
 #include "support/files.hpp"
 #include "win/wide.hpp"
 
@@ -16,21 +17,8 @@ using test::fresh_temp_dir;
 using test::set_write_time;
 using test::write_file;
 
-struct Record {
-    LogLevel level;
-    std::string message;
-    bool operator==(const Record&) const = default;
-};
-
-void PrintTo(const Record& r, std::ostream* os) { *os << "{" << int(r.level) << ", \"" << r.message << "\"}"; }
-
-class Collect : public LogSink {
-public:
-    Collect() { install_log_sink(this, 4); }
-    ~Collect() override { install_log_sink(nullptr, 0); }
-    void write(const LogRecord& r) override { records.push_back({r.level, std::string(r.message)}); }
-    std::vector<Record> records;
-};
+using test::Collect;
+using test::Record;
 
 const std::vector<std::string> DEFAULT_EXTENSIONS = {"nc", "eia", "mpf", "spf", "tap", "pbg", "h"};
 const Record NO_FOLDER{LogLevel::Warn, "Директория не найдена."};

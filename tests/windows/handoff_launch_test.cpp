@@ -10,6 +10,7 @@
 #include "handoff/editor_launch.hpp"
 #include "handoff/start_program.hpp"
 #include "log/log_sink.hpp"
+#include "support/log_capture.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "win/wide.hpp"
@@ -23,21 +24,8 @@ using test::path_exists;
 using test::read_file;
 using test::write_file;
 
-struct Record {
-    LogLevel level;
-    std::string message;
-    bool operator==(const Record&) const = default;
-};
-
-void PrintTo(const Record& r, std::ostream* os) { *os << "{" << int(r.level) << ", \"" << r.message << "\"}"; }
-
-class Collect : public LogSink {
-public:
-    Collect() { install_log_sink(this, 4); }
-    ~Collect() override { install_log_sink(nullptr, 0); }
-    void write(const LogRecord& r) override { records.push_back({r.level, std::string(r.message)}); }
-    std::vector<Record> records;
-};
+using test::Collect;
+using test::Record;
 
 const std::string CHILD = "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}";
 const Record OPENING{LogLevel::Info, "Открытие УП в Cimco Edit"};
