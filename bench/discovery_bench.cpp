@@ -425,7 +425,7 @@ struct SizeResult {
 };
 
 struct Options {
-    int reps = 5;
+    int reps = 9;
     std::wstring dir;
     std::vector<int> sizes = {1000, 10000, 100000};
     bool plan_only = false;
