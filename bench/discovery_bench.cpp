@@ -420,6 +420,7 @@ private:
 struct SizeResult {
     int files = 0;
     double discovery = 0, floor = 0, batch = 0, run = 0, empty_run = 0, floor_run = 0;
+    double discovery_to_floor = 0;  ///< median of the ratios of neighbouring passes
     int batch_passes = 0;
     bool run_measured = false;
 };
@@ -555,6 +556,12 @@ int wmain(int argc, wchar_t** argv) {
         }
         r.discovery = median(discovery_times);
         r.floor = median(floor_times);
+        // Neighbouring passes share the machine's load of the moment; their
+        // ratios stay steady when other work comes and goes.
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < discovery_times.size(); ++i)
+            ratios.push_back(discovery_times[i] / floor_times[i]);
+        r.discovery_to_floor = median(ratios);
         ChildRun batch_run;
         auto batch_pass = [&] {
             batch_run =
@@ -631,7 +638,7 @@ int wmain(int argc, wchar_t** argv) {
         "batch", "batch/disc", "whole run", "empty run", "floor run");
     bool goal_met = true;
     for (const SizeResult& r : results) {
-        double ratio = r.floor > 0 ? r.discovery / r.floor : 0;
+        double ratio = r.discovery_to_floor;
         goal_met = goal_met && ratio <= 1.10;
         char run[16] = "-", empty_run[16] = "-";
         if (r.run_measured) {
@@ -642,8 +649,9 @@ int wmain(int argc, wchar_t** argv) {
             r.floor, ratio, r.batch, r.discovery > 0 ? r.batch / r.discovery : 0, run, empty_run,
             r.floor_run);
     }
-    say("discovery, floor: in this process; batch, whole run, empty run (varnelo.exe on an empty\n"
-        "folder), floor run (the floor loop as a process of its own): from process start to end\n");
+    say("discovery, floor: in this process, taking turns; disc/flr: median of the ratios of\n"
+        "neighbouring passes; batch, whole run, empty run (varnelo.exe on an empty folder), floor\n"
+        "run (the floor loop as a process of its own): from process start to end\n");
     if (batch_shortened) {
         for (const SizeResult& r : results)
             if (r.batch_passes != options->reps)
