@@ -19,6 +19,7 @@ namespace varnelo {
 namespace {
 
 using test::build_file;
+using test::ChildrenEnded;
 using test::fresh_temp_dir;
 using test::path_exists;
 using test::read_file;
@@ -32,37 +33,6 @@ const Record OPENING{LogLevel::Info, "Открытие УП в Cimco Edit"};
 const Record EDITOR_FAILED{LogLevel::Warn, "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."};
 const Record FALLBACK_FAILED{LogLevel::Warn, "Не удалось запустить резервной программой."};
 const Record STARTED{LogLevel::Debug, CHILD};
-
-// Every process started while this is open inherits the write end of a pipe
-// (start_program passes inheritable handles on); the read end breaks once the
-// last of them, grandchildren of cmd.exe included, has exited.
-class AllChildrenEnded {
-public:
-    AllChildrenEnded() {
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        CreatePipe(&read_, &write_, &inherit, 0);
-        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
-    }
-    ~AllChildrenEnded() {
-        if (write_) CloseHandle(write_);
-        CloseHandle(read_);
-    }
-    /// False when something still runs after the guard time.
-    bool wait() {
-        CloseHandle(write_);
-        write_ = nullptr;
-        for (int i = 0; i < 1500; ++i) {
-            DWORD available = 0;
-            if (!PeekNamedPipe(read_, nullptr, 0, nullptr, &available, nullptr)) return true;
-            Sleep(20);
-        }
-        return false;
-    }
-
-private:
-    HANDLE read_ = nullptr;
-    HANDLE write_ = nullptr;
-};
 
 // What the stand-in wrote: its raw command line and its argv.
 struct StandinReport {
@@ -152,7 +122,7 @@ const std::vector<std::string> ARGUMENTS = {
 TEST_F(Launch, ArgumentArrivesAsExactlyOneArgument) {
     for (const std::string& arg : ARGUMENTS) {
         std::wstring log = new_log();
-        AllChildrenEnded ended;
+        ChildrenEnded ended;
         std::expected<StartedProcess, IoError> started = start_program(standin_, arg);
         ASSERT_TRUE(started.has_value()) << error_text(started.error());
         ASSERT_TRUE(ended.wait());
@@ -169,7 +139,7 @@ TEST_F(Launch, BareNameIsFoundOnThePath) {
     std::wstring path = L";" + win::to_wide(build) + L";" + std::wstring(saved, n);
     SetEnvironmentVariableW(L"PATH", path.c_str());
     std::wstring log = new_log();
-    AllChildrenEnded ended;
+    ChildrenEnded ended;
     std::expected<StartedProcess, IoError> started = start_program("standin_editor", "C:\\a b.nc");
     SetEnvironmentVariableW(L"PATH", saved);
     ASSERT_TRUE(started.has_value()) << error_text(started.error());
@@ -222,7 +192,7 @@ TEST_F(Launch, EditorOrFallback) {
         AppConfig config{c.cimco_path, standin_, folder_, {"nc"}, false};
         std::wstring log = new_log();
         Collect records;
-        AllChildrenEnded ended;
+        ChildrenEnded ended;
         open_in_editor(config, nc);
         ASSERT_TRUE(ended.wait());
         StandinReport report = read_report(log);
@@ -319,7 +289,7 @@ TEST_F(Launch, BatchFileReceivesTheNameAsText) {
     const std::string batch = write_forwarding_batch(dir_ + L"\\fallback.bat");
     auto run_batch = [&](const std::string& arg) {
         std::wstring log = new_log();
-        AllChildrenEnded ended;
+        ChildrenEnded ended;
         std::expected<StartedProcess, IoError> started = start_program(batch, arg);
         EXPECT_TRUE(started.has_value()) << error_text(started.error());
         EXPECT_TRUE(ended.wait()) << arg;
@@ -358,7 +328,7 @@ TEST_F(Launch, BatchFallbackThroughTheWholeHandOff) {
     ASSERT_TRUE(found.has_value());
     std::wstring log = new_log();
     Collect records;
-    AllChildrenEnded ended;
+    ChildrenEnded ended;
     open_in_editor(config, found->path);
     ASSERT_TRUE(ended.wait());
     ASSERT_EQ(records.records.size(), 4u);

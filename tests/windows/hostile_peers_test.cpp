@@ -22,44 +22,11 @@ namespace varnelo {
 namespace {
 
 using test::build_file;
+using test::ChildrenEnded;
 using test::fresh_temp_dir;
 using test::path_exists;
 using test::read_file;
 using test::write_file;
-
-// Every process started while this is alive inherits the write end of a pipe
-// (the tool starts programs with handle inheritance on), and so do their own
-// children; the read end breaks once the last of them has exited.
-class ChildrenEnded {
-public:
-    ChildrenEnded() {
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        CreatePipe(&read_, &write_, &inherit, 0);
-        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
-    }
-    ~ChildrenEnded() {
-        if (write_) CloseHandle(write_);
-        CloseHandle(read_);
-    }
-    ChildrenEnded(const ChildrenEnded&) = delete;
-    ChildrenEnded& operator=(const ChildrenEnded&) = delete;
-
-    /// False when something still runs after a minute.
-    bool wait() {
-        CloseHandle(write_);
-        write_ = nullptr;
-        for (int i = 0; i < 3000; ++i) {
-            DWORD available = 0;
-            if (!PeekNamedPipe(read_, nullptr, 0, nullptr, &available, nullptr)) return true;
-            Sleep(20);
-        }
-        return false;
-    }
-
-private:
-    HANDLE read_ = nullptr;
-    HANDLE write_ = nullptr;
-};
 
 // The arguments the stand-in's C runtime made of its command line, its own
 // name first; empty when it wrote no complete record.

@@ -158,4 +158,26 @@ std::wstring varnelo_command(const std::wstring& args) {
     return cmd;
 }
 
+ChildrenEnded::ChildrenEnded() {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    CreatePipe(&read_, &write_, &inherit, 0);
+    SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+}
+
+ChildrenEnded::~ChildrenEnded() {
+    if (write_) CloseHandle(write_);
+    CloseHandle(read_);
+}
+
+bool ChildrenEnded::wait(DWORD timeout_ms) {
+    CloseHandle(write_);
+    write_ = nullptr;
+    for (DWORD waited = 0; waited < timeout_ms; waited += 20) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(read_, nullptr, 0, nullptr, &available, nullptr)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 }  // namespace varnelo::test

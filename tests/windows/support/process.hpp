@@ -56,6 +56,25 @@ private:
     std::string err_;
 };
 
+/// Every process started while this is alive inherits the write end of a
+/// pipe (the tool starts programs with handle inheritance on), and so do their
+/// own children, grandchildren of cmd.exe included; the read end breaks once
+/// the last of them has exited.
+class ChildrenEnded {
+public:
+    ChildrenEnded();
+    ~ChildrenEnded();
+    ChildrenEnded(const ChildrenEnded&) = delete;
+    ChildrenEnded& operator=(const ChildrenEnded&) = delete;
+
+    /// False when something still runs after `timeout_ms`.
+    bool wait(DWORD timeout_ms = 60000);
+
+private:
+    HANDLE read_ = nullptr;
+    HANDLE write_ = nullptr;
+};
+
 /// Starts, feeds standard input, waits and collects.
 ProcessResult run_process(const ProcessOptions& options, DWORD timeout_ms = 30000);
 
