@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "cli/args.hpp"
+#include "varnelo_version.h"
 
 namespace varnelo {
 
 inline constexpr std::string_view COMMAND_NAME = "varnelo";
-inline constexpr std::string_view VERSION = "0.1.0";
+inline constexpr std::string_view VERSION = VARNELO_VERSION_TEXT;
 
 /// Every flag; the own flags first, in the order of Args, then help and version.
 enum class FlagId : std::uint8_t { Debug, Reset, Config, Help, Version };
