@@ -516,7 +516,7 @@ int wmain(int argc, wchar_t** argv) {
         whole_run_missing = "no standin_editor.exe beside the benchmark";
 
     std::vector<SizeResult> results;
-    std::optional<SIZE_T> largest_run_peak, empty_run_peak, floor_run_peak;
+    std::optional<SIZE_T> largest_run_peak, empty_run_peak, floor_run_peak, floor_empty_peak;
     bool batch_shortened = false;
     int largest = 0;
     for (int files : options->sizes) {
@@ -624,8 +624,11 @@ int wmain(int argc, wchar_t** argv) {
                 config.use(config_text(editor, empty));
                 r.empty_run = median_of(options->reps,
                                         [&] { return run_child(varnelo_exe, command).elapsed_ms; });
-                if (is_largest)
+                if (is_largest) {
                     empty_run_peak = run_child(varnelo_exe, command, L"", true).peak_working_set;
+                    std::wstring floor_empty = L"\"" + self + L"\" --floor-once \"" + empty + L"\"";
+                    floor_empty_peak = run_child(self, floor_empty, L"", true).peak_working_set;
+                }
                 r.run_measured = true;
             }
         }
@@ -670,6 +673,18 @@ int wmain(int argc, wchar_t** argv) {
         if (floor_run_peak)
             say("peak working set, floor run on %d files: %.1f MiB\n", largest,
                 double(*floor_run_peak) / (1024.0 * 1024.0));
+        if (floor_empty_peak)
+            say("peak working set, floor run on the empty folder: %.1f MiB\n",
+                double(*floor_empty_peak) / (1024.0 * 1024.0));
+        // What listing the folder costs any program is the floor's growth from
+        // the empty folder; the rest of a whole run's growth is the tool's own.
+        if (empty_run_peak && floor_run_peak && floor_empty_peak) {
+            double listing = double(*floor_run_peak) - double(*floor_empty_peak);
+            double own = double(*largest_run_peak) - double(*empty_run_peak) - listing;
+            say("of a whole run's growth from the empty folder, the listing itself: %.1f MiB, "
+                "the tool's own: %.1f MiB\n",
+                listing / (1024.0 * 1024.0), own / (1024.0 * 1024.0));
+        }
     } else {
         say("peak working set, whole run on %d files: not reported by the system\n", largest);
     }
