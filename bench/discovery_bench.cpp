@@ -502,6 +502,9 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring editor = here + L"\\standin_editor.exe";
     std::wstring batch = options->dir + L"\\newest.cmd";
     std::wstring empty = options->dir + L"\\empty";
+    auto floor_once_command = [&](const std::wstring& folder) {
+        return L"\"" + self + L"\" --floor-once \"" + folder + L"\"";
+    };
     CreateDirectoryW(empty.c_str(), nullptr);
     write_whole_file(batch, BATCH);
 
@@ -584,7 +587,7 @@ int wmain(int argc, wchar_t** argv) {
             r.batch_passes = options->reps;
         }
 
-        std::wstring floor_command = L"\"" + self + L"\" --floor-once \"" + dir + L"\"";
+        std::wstring floor_command = floor_once_command(dir);
         r.floor_run =
             median_of(options->reps, [&] { return run_child(self, floor_command).elapsed_ms; });
 
@@ -626,8 +629,8 @@ int wmain(int argc, wchar_t** argv) {
                                         [&] { return run_child(varnelo_exe, command).elapsed_ms; });
                 if (is_largest) {
                     empty_run_peak = run_child(varnelo_exe, command, L"", true).peak_working_set;
-                    std::wstring floor_empty = L"\"" + self + L"\" --floor-once \"" + empty + L"\"";
-                    floor_empty_peak = run_child(self, floor_empty, L"", true).peak_working_set;
+                    floor_empty_peak =
+                        run_child(self, floor_once_command(empty), L"", true).peak_working_set;
                 }
                 r.run_measured = true;
             }
