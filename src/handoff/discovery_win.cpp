@@ -4,7 +4,7 @@
 #include "text/utf.hpp"
 #include "win/file_attributes.hpp"
 #include "win/folder_listing.hpp"
-#include "win/wide.hpp"
+#include "win/system_path.hpp"
 
 namespace varnelo {
 namespace {
@@ -17,13 +17,15 @@ std::u16string_view as_utf16(const std::wstring& wide) {
 
 ScanOutcome scan_output_folder(std::string_view output_path,
                                const std::vector<std::string>& support_extensions) {
-    std::optional<std::uint32_t> folder =
-        win::attributes_following_links(win::to_wide(output_path));
+    // A path the system cannot use (one holding a NUL) names no folder.
+    std::expected<std::wstring, IoError> folder_path = win::system_path(output_path);
+    if (!folder_path) return FolderNotFound{};
+    std::optional<std::uint32_t> folder = win::attributes_following_links(*folder_path);
     if (!folder || !(*folder & win::ATTRIBUTE_DIRECTORY)) return FolderNotFound{};
 
     // Every entry's path starts the same way; the name is appended to a copy.
     const std::string prefix = join_path(output_path, "");
-    const std::wstring wide_prefix = win::to_wide(prefix);
+    const std::wstring wide_prefix = *win::system_path(prefix);  // no NUL: checked above
 
     std::expected<win::FolderListing, std::uint32_t> listing =
         win::FolderListing::open(wide_prefix + L"*");

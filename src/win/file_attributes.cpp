@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/wide.hpp"
+#include "win/system_path.hpp"
 
 static_assert(varnelo::win::ATTRIBUTE_DIRECTORY == FILE_ATTRIBUTE_DIRECTORY);
 static_assert(varnelo::win::ATTRIBUTE_REPARSE_POINT == FILE_ATTRIBUTE_REPARSE_POINT);
@@ -16,7 +16,9 @@ std::optional<std::uint32_t> file_attributes(const std::wstring& path) {
 }
 
 std::optional<std::uint32_t> file_attributes(std::string_view utf8_path) {
-    return file_attributes(to_wide(utf8_path));
+    std::expected<std::wstring, IoError> path = system_path(utf8_path);
+    if (!path) return std::nullopt;
+    return file_attributes(*path);
 }
 
 std::optional<std::uint32_t> attributes_through_handle(const std::wstring& path) {

@@ -9,6 +9,7 @@
 namespace varnelo::win {
 
 /// The path's own attributes (GetFileAttributesExW); nothing when unreadable.
+/// Wide paths come from system_path (or are built from one and listed names).
 std::optional<std::uint32_t> file_attributes(const std::wstring& path);
 std::optional<std::uint32_t> file_attributes(std::string_view utf8_path);
 

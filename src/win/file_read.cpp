@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include "win/os_error.hpp"
-#include "win/wide.hpp"
+#include "win/system_path.hpp"
 
 namespace varnelo::win {
 
 bool is_regular_file(const std::string& path) {
-    std::wstring wide = to_wide(path);
+    std::expected<std::wstring, IoError> checked = system_path(path);
+    if (!checked) return false;
+    const std::wstring& wide = *checked;
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
@@ -27,7 +29,9 @@ bool is_regular_file(const std::string& path) {
 
 std::expected<std::string, IoError> read_whole_file(const std::string& path) {
     // Others may keep the file open for writing (an editor); reading is fine.
-    HANDLE h = CreateFileW(to_wide(path).c_str(), GENERIC_READ,
+    std::expected<std::wstring, IoError> wide = system_path(path);
+    if (!wide) return std::unexpected(wide.error());
+    HANDLE h = CreateFileW(wide->c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "win/os_error.hpp"
-#include "win/wide.hpp"
+#include "win/system_path.hpp"
 
 namespace varnelo::win {
 namespace {
@@ -18,7 +18,9 @@ void clear_read_only(const std::wstring& path) {
 }  // namespace
 
 StepOutcome delete_file(const std::string& path) {
-    std::wstring wide = to_wide(path);
+    std::expected<std::wstring, IoError> checked = system_path(path);
+    if (!checked) return std::unexpected(checked.error());
+    const std::wstring& wide = *checked;
     if (DeleteFileW(wide.c_str())) return {};
     DWORD code = GetLastError();
     if (code != ERROR_ACCESS_DENIED) return std::unexpected(os_error(code));
@@ -34,9 +36,12 @@ StepOutcome delete_file(const std::string& path) {
 }
 
 StepOutcome rename_replacing(const std::string& from, const std::string& to) {
-    std::wstring wide_to = to_wide(to);
-    clear_read_only(wide_to);
-    if (MoveFileExW(to_wide(from).c_str(), wide_to.c_str(), MOVEFILE_REPLACE_EXISTING)) return {};
+    std::expected<std::wstring, IoError> wide_from = system_path(from);
+    if (!wide_from) return std::unexpected(wide_from.error());
+    std::expected<std::wstring, IoError> wide_to = system_path(to);
+    if (!wide_to) return std::unexpected(wide_to.error());
+    clear_read_only(*wide_to);
+    if (MoveFileExW(wide_from->c_str(), wide_to->c_str(), MOVEFILE_REPLACE_EXISTING)) return {};
     return std::unexpected(last_os_error());
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "win/os_error.hpp"
-#include "win/wide.hpp"
+#include "win/system_path.hpp"
 
 namespace varnelo::win {
 
 std::expected<HANDLE, IoError> create_truncate(const std::string& path) {
-    HANDLE h = CreateFileW(to_wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    std::expected<std::wstring, IoError> wide = system_path(path);
+    if (!wide) return std::unexpected(wide.error());
+    HANDLE h = CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
     return h;

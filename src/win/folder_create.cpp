@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "win/os_error.hpp"
-#include "win/wide.hpp"
+#include "win/system_path.hpp"
 
 namespace varnelo::win {
 namespace {
@@ -33,6 +33,10 @@ StepOutcome create(std::wstring path, int depth) {
 
 }  // namespace
 
-StepOutcome create_dir_all(const std::string& path) { return create(to_wide(path), 0); }
+StepOutcome create_dir_all(const std::string& path) {
+    std::expected<std::wstring, IoError> wide = system_path(path);
+    if (!wide) return std::unexpected(wide.error());
+    return create(*wide, 0);
+}
 
 }  // namespace varnelo::win
