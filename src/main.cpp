@@ -1,6 +1,7 @@
 // The run driver: one run of the tool from the command line to the exit status.
 
 #include <expected>
+#include <new>
 #include <string>
 
 #include "cli/parse_args.hpp"
@@ -50,4 +51,15 @@ int run() {
 }  // namespace
 }  // namespace varnelo
 
-int main() { return varnelo::run(); }
+int main() {
+    // Nothing may end the process with an exception: a failed allocation (a
+    // machine out of memory) ends the run like any other load error.
+    try {
+        return varnelo::run();
+    } catch (const std::bad_alloc&) {
+        varnelo::win::write_stderr("Error: out of memory\n");
+    } catch (...) {
+        varnelo::win::write_stderr("Error: internal failure\n");
+    }
+    return varnelo::EXIT_CONFIG_ERROR;
+}

@@ -1,15 +1,43 @@
 #pragma once
 // Finding and reading the configuration file.
 
+#include <cstddef>
 #include <expected>
+#include <memory>
+#include <string>
 
 #include "config/app_config.hpp"
+#include "config/config_files.hpp"
 #include "config/config_value.hpp"
 
 namespace varnelo {
 
-/// Reads the configuration file (config.yml, else config.yml.yaml, else
-/// config.yml.yml) into a tree that is always a mapping.
+/// The largest configuration file that is read: far above any real one (a
+/// few hundred bytes), and small enough that reading it costs nothing.
+inline constexpr std::size_t CONFIG_SIZE_LIMIT = 4 * 1024 * 1024;
+
+/// The configuration file as found and read, still open.
+struct FoundConfigFile {
+    std::string path;              ///< the name it was found under
+    std::string name_in_messages;  ///< the same, as messages show it
+    std::string bytes;
+    std::unique_ptr<ReadFile> file;
+};
+
+/// Why the file could not be read; `no_file` when none was there to read.
+struct ConfigReadFailure {
+    ConfigLoadError error;
+    bool no_file = false;
+};
+
+/// Finds the file (config.yml, else config.yml.yaml, else config.yml.yml,
+/// files only) and reads it whole, up to CONFIG_SIZE_LIMIT.
+std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& files);
+
+/// Reads the configuration file into a tree that is always a mapping.
+std::expected<ConfigValue, ConfigLoadError> read_config_tree(ConfigFiles& files);
+
+/// The same on the real file system (Windows side).
 std::expected<ConfigValue, ConfigLoadError> read_config_tree();
 
 }  // namespace varnelo

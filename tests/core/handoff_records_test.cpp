@@ -6,30 +6,16 @@
 
 #include "handoff/discovery.hpp"
 #include "handoff/editor_launch.hpp"
-#include "log/log_sink.hpp"
+#include "support/log_capture.hpp"
 
 namespace varnelo {
 namespace {
 
-struct Record {
-    LogLevel level;
-    std::string message;
-    bool operator==(const Record&) const = default;
-};
+using test::Collect;
+using test::Record;
 
-void PrintTo(const Record& r, std::ostream* os) {
-    *os << "{" << int(r.level) << ", \"" << r.message << "\"}";
-}
-
-class Collect : public LogSink {
-public:
-    explicit Collect(int threshold = 4) { install_log_sink(this, threshold); }
-    ~Collect() override { install_log_sink(nullptr, 0); }
-    void write(const LogRecord& r) override { records.push_back({r.level, std::string(r.message)}); }
-    std::vector<Record> records;
-};
-
-const std::string CHILD = "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}";
+const std::string CHILD =
+    "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}";
 
 TEST(HandoffReport, OneRecordPerOutcome) {
     NcCandidate older{"C:\\out\\old.nc", "old.nc", u"old.nc", 10};
@@ -62,7 +48,8 @@ struct ScriptedStarter {
     std::deque<std::expected<StartedProcess, IoError>> results;
     std::vector<std::pair<std::string, std::string>> calls;
 
-    std::expected<StartedProcess, IoError> operator()(std::string_view program, std::string_view argument) {
+    std::expected<StartedProcess, IoError> operator()(std::string_view program,
+                                                      std::string_view argument) {
         calls.emplace_back(program, argument);
         auto r = results.front();
         results.pop_front();
@@ -79,8 +66,8 @@ TEST(HandoffEditorLaunch, RecordsOfEachPath) {
     const IoError no_name = IoError::fixed("InvalidInput", "program path has no file name");
     const IoError not_found = IoError::fixed("NotFound", "program not found");
     const Record opening{LogLevel::Info, "Открытие УП в Cimco Edit"};
-    const Record editor_failed{LogLevel::Warn,
-                               "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."};
+    const Record editor_failed{
+        LogLevel::Warn, "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."};
     const Record fallback_failed{LogLevel::Warn, "Не удалось запустить резервной программой."};
 
     struct Case {
@@ -90,16 +77,26 @@ TEST(HandoffEditorLaunch, RecordsOfEachPath) {
     const Case cases[] = {
         {{StartedProcess{}}, {opening, {LogLevel::Debug, CHILD}}},
         {{std::unexpected(missing), StartedProcess{}},
-         {opening, editor_failed, {LogLevel::Debug, "File not found. (os error 2)"},
+         {opening,
+          editor_failed,
+          {LogLevel::Debug, "File not found. (os error 2)"},
           {LogLevel::Debug, CHILD}}},
         // After the fallback fails its error is described in full, on its own.
         {{std::unexpected(no_name), std::unexpected(not_found)},
-         {opening, editor_failed, {LogLevel::Debug, "program path has no file name"}, fallback_failed,
-          {LogLevel::Debug, "Error {\n    kind: NotFound,\n    message: \"program not found\",\n}"}}},
-        {{std::unexpected(missing), std::unexpected(IoError::os(5, "Access denied."))},
-         {opening, editor_failed, {LogLevel::Debug, "File not found. (os error 2)"}, fallback_failed,
+         {opening,
+          editor_failed,
+          {LogLevel::Debug, "program path has no file name"},
+          fallback_failed,
           {LogLevel::Debug,
-           "Os {\n    code: 5,\n    kind: PermissionDenied,\n    message: \"Access denied.\",\n}"}}},
+           "Error {\n    kind: NotFound,\n    message: \"program not found\",\n}"}}},
+        {{std::unexpected(missing), std::unexpected(IoError::os(5, "Access denied."))},
+         {opening,
+          editor_failed,
+          {LogLevel::Debug, "File not found. (os error 2)"},
+          fallback_failed,
+          {LogLevel::Debug,
+           "Os {\n    code: 5,\n    kind: PermissionDenied,\n    message: \"Access "
+           "denied.\",\n}"}}},
     };
     for (const Case& c : cases) {
         Collect log;
@@ -115,13 +112,15 @@ TEST(HandoffEditorLaunch, RecordsOfEachPath) {
 
 TEST(HandoffEditorLaunch, WithoutDebugOnlyTheSentences) {
     const AppConfig config{"x", "y", "", {}, false};
-    Collect log(3);
-    ScriptedStarter starter{{std::unexpected(IoError::os(2, "File not found.")), StartedProcess{}}, {}};
+    Collect log(LogLevel::Info);
+    ScriptedStarter starter{{std::unexpected(IoError::os(2, "File not found.")), StartedProcess{}},
+                            {}};
     open_with_fallback(config, "p.nc", std::ref(starter));
     EXPECT_EQ(log.records,
-              (std::vector<Record>{{LogLevel::Info, "Открытие УП в Cimco Edit"},
-                                   {LogLevel::Warn,
-                                    "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."}}));
+              (std::vector<Record>{
+                  {LogLevel::Info, "Открытие УП в Cimco Edit"},
+                  {LogLevel::Warn,
+                   "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// Collects the records a module logs, so a test can compare them.
+// Collects the records a module logs, so a test can compare them. Used by the
+// core tests and the Windows tests alike.
 
 #include <ostream>
 #include <string>
@@ -19,12 +20,16 @@ inline void PrintTo(const Record& r, std::ostream* os) {
     *os << "{" << int(r.level) << ", \"" << r.message << "\"}";
 }
 
-/// Installed for its lifetime at debug level; keeps every record.
+/// Installed for its lifetime at the given threshold; keeps every record.
 class Collect : public LogSink {
 public:
-    Collect() { install_log_sink(this, 4); }
+    explicit Collect(LogLevel threshold = LogLevel::Debug) {
+        install_log_sink(this, static_cast<int>(threshold));
+    }
     ~Collect() override { install_log_sink(nullptr, 0); }
-    void write(const LogRecord& r) override { records.push_back({r.level, std::string(r.message)}); }
+    void write(const LogRecord& r) override {
+        records.push_back({r.level, std::string(r.message)});
+    }
     std::vector<Record> records;
 };
 

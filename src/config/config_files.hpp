@@ -1,0 +1,62 @@
+#pragma once
+// The file-system steps the configuration store takes, behind one interface:
+// the Windows side binds them to the system, tests to a folder they script.
+
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "log/io_error.hpp"
+
+namespace varnelo {
+
+/// A file opened for writing; closed when the object goes.
+class WrittenFile {
+public:
+    virtual ~WrittenFile() = default;
+    /// One write call: the count of bytes it took, or its error.
+    virtual std::expected<std::size_t, IoError> write_once(std::string_view bytes) = 0;
+};
+
+/// A file opened for reading. It stays open while the store decides what to
+/// do with it, so that a file which does not decode is moved or deleted as
+/// the very file that was read, whatever has come to stand at its path since.
+/// Closed when the object goes.
+class ReadFile {
+public:
+    virtual ~ReadFile() = default;
+    /// The content, but no more than `most` bytes.
+    virtual std::expected<std::string, IoError> read(std::size_t most) = 0;
+    /// Renames this file to `target`, replacing a file there, read-only or not.
+    virtual StepOutcome move_to(const std::string& target) = 0;
+    /// Deletes this file, read-only or not.
+    virtual StepOutcome remove() = 0;
+    /// True while `path` still names this file.
+    virtual bool still_at(const std::string& path) = 0;
+};
+
+/// The file system as the store sees it.
+class ConfigFiles {
+public:
+    virtual ~ConfigFiles() = default;
+    /// The path's file-system information can be read.
+    virtual bool exists(const std::string& path) = 0;
+    /// The path names a file (not a folder), links followed.
+    virtual bool is_file(const std::string& path) = 0;
+    /// Creates the folder and its missing parents; an existing folder is success.
+    virtual StepOutcome create_dir_all(const std::string& path) = 0;
+    /// Opens a file for writing, creating it or cutting it to zero length.
+    virtual std::expected<std::unique_ptr<WrittenFile>, IoError> create_truncate(
+        const std::string& path) = 0;
+    /// Opens an existing file for reading.
+    virtual std::expected<std::unique_ptr<ReadFile>, IoError> open_for_reading(
+        const std::string& path) = 0;
+    /// Deletes the file at a path, read-only or not.
+    virtual StepOutcome delete_file(const std::string& path) = 0;
+    /// The current folder, for the file name in messages.
+    virtual std::string current_dir() = 0;
+};
+
+}  // namespace varnelo

@@ -1,0 +1,68 @@
+#include "config/config_files_win.hpp"
+
+#include "win/current_dir.hpp"
+#include "win/file_attributes.hpp"
+#include "win/file_read.hpp"
+#include "win/file_remove.hpp"
+#include "win/file_write.hpp"
+#include "win/folder_create.hpp"
+#include "win/opened_file.hpp"
+
+namespace varnelo {
+namespace {
+
+class WindowsWrittenFile final : public WrittenFile {
+public:
+    explicit WindowsWrittenFile(HANDLE file) : file_(file) {}
+    ~WindowsWrittenFile() override { win::close_file(file_); }
+    std::expected<std::size_t, IoError> write_once(std::string_view bytes) override {
+        return win::write_once(file_, bytes);
+    }
+
+private:
+    HANDLE file_;
+};
+
+class WindowsReadFile final : public ReadFile {
+public:
+    explicit WindowsReadFile(win::OpenedFile file) : file_(std::move(file)) {}
+    std::expected<std::string, IoError> read(std::size_t most) override { return file_.read(most); }
+    StepOutcome move_to(const std::string& target) override { return file_.rename_to(target); }
+    StepOutcome remove() override { return file_.mark_for_deletion(); }
+    bool still_at(const std::string& path) override { return file_.is_at(path); }
+
+private:
+    win::OpenedFile file_;
+};
+
+class WindowsConfigFiles final : public ConfigFiles {
+public:
+    bool exists(const std::string& path) override { return win::file_attributes(path).has_value(); }
+    bool is_file(const std::string& path) override { return win::is_regular_file(path); }
+    StepOutcome create_dir_all(const std::string& path) override {
+        return win::create_dir_all(path);
+    }
+    std::expected<std::unique_ptr<WrittenFile>, IoError> create_truncate(
+        const std::string& path) override {
+        std::expected<HANDLE, IoError> file = win::create_truncate(path);
+        if (!file) return std::unexpected(file.error());
+        return std::make_unique<WindowsWrittenFile>(*file);
+    }
+    std::expected<std::unique_ptr<ReadFile>, IoError> open_for_reading(
+        const std::string& path) override {
+        std::expected<win::OpenedFile, IoError> file = win::OpenedFile::open_for_reading(path);
+        if (!file) return std::unexpected(file.error());
+        return std::make_unique<WindowsReadFile>(std::move(*file));
+    }
+    StepOutcome delete_file(const std::string& path) override { return win::delete_file(path); }
+    std::string current_dir() override { return win::current_dir(); }
+};
+
+}  // namespace
+
+ConfigFiles& windows_config_files() {
+    static WindowsConfigFiles files;
+    return files;
+}
+
+}  // namespace varnelo

@@ -1,0 +1,48 @@
+#pragma once
+// A file held open by handle, so that what is done to it afterwards (rename,
+// delete) reaches the very file that was opened, not whatever stands at its
+// path by then.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <string>
+
+#include "log/io_error.hpp"
+
+namespace varnelo::win {
+
+/// An open file handle; closed when the object goes.
+class OpenedFile {
+public:
+    /// Opens an existing file for reading, sharing it fully with others. It
+    /// asks for the rights to rename and delete it too, and makes do without
+    /// them where the file's permissions or another program's sharing refuse them.
+    static std::expected<OpenedFile, IoError> open_for_reading(const std::string& path);
+
+    OpenedFile(OpenedFile&& other) noexcept;
+    OpenedFile& operator=(OpenedFile&&) = delete;
+    OpenedFile(const OpenedFile&) = delete;
+    ~OpenedFile();
+
+    /// Reads from the start up to `most` bytes, or to the end when it comes first.
+    std::expected<std::string, IoError> read(std::size_t most);
+
+    /// Renames the file to `target`, replacing a file there. A read-only
+    /// target loses its flag first and gets it back when the rename fails.
+    StepOutcome rename_to(const std::string& target);
+
+    /// Marks the file for deletion when the last handle to it closes; a
+    /// read-only file loses its flag first (and gets it back on failure).
+    StepOutcome mark_for_deletion();
+
+    /// True when `path` names this same file (same volume, same file index).
+    bool is_at(const std::string& path) const;
+
+private:
+    OpenedFile(void* handle, std::uint32_t refusal) : handle_(handle), refusal_(refusal) {}
+    void* handle_;
+    std::uint32_t refusal_;  // why the rights to rename and delete were refused; 0: granted
+};
+
+}  // namespace varnelo::win

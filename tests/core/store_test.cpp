@@ -1,0 +1,480 @@
+// The configuration store on a scripted folder: every file-system step made
+// to fail in turn, on both passes of a load. Whatever fails, the records are
+// the ones a user is owed, and the bytes of the user's last file survive as
+// config.yml or as config.yml.bak.
+#include "config/store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/default_config.hpp"
+#include "config/read_config_tree.hpp"
+#include "config/yaml_writer.hpp"
+#include "support/log_capture.hpp"
+
+namespace varnelo {
+namespace {
+
+const std::string FILE_PATH(CONFIG_PATH);
+const std::string BACKUP = FILE_PATH + ".bak";
+const std::string FOLDER = "C:\\ProgramData\\brenwick\\Varnelo";
+
+AppConfig defaults() { return default_config_for("user1"); }
+std::string default_text() { return *config_to_yaml(defaults()); }
+
+// A user's file that parses but does not decode, and an older backup of theirs.
+const std::string USERS =
+    "cimco_path: C:\\mine.exe\nfallback_program: notepad\n"
+    "output_path: C:\\NC\nsupport_extensions: [nc]\nautoclose: auto\n";
+const std::string OLDER = "cimco_path: C:\\older.exe\n";
+
+enum class Step { CreateDir, Create, Write, Open, Read, Move, Remove, Delete };
+
+// What a scripted step does instead of its job.
+struct Fault {
+    Step step;
+    int occurrence = 0;  // which call of that step, from 0
+    // The error it returns; for Write, a positive `take` first writes that
+    // many bytes and returns the count (a partial write) instead.
+    std::uint32_t code = 5;
+    std::size_t take = 0;
+    bool zero = false;                  // Write takes nothing and reports 0
+    std::function<void()> before = {};  // run before the step, which then goes on
+};
+
+struct FakeFile {
+    std::string bytes;
+    int id;
+};
+
+class FakeFolder : public ConfigFiles {
+public:
+    std::map<std::string, FakeFile> files;
+    bool folder_exists = true;
+    std::vector<Fault> faults;
+    std::map<Step, int> calls;
+
+    void put(const std::string& path, std::string bytes) {
+        files[path] = {std::move(bytes), ++ids_};
+    }
+    std::optional<std::string> at(const std::string& path) const {
+        auto f = files.find(path);
+        if (f == files.end()) return std::nullopt;
+        return f->second.bytes;
+    }
+
+    // The fault for this call of the step, if any; runs its `before`.
+    const Fault* fault(Step step) {
+        int n = calls[step]++;
+        for (const Fault& f : faults) {
+            if (f.step != step || f.occurrence != n) continue;
+            if (f.before) {
+                f.before();
+                return nullptr;
+            }
+            return &f;
+        }
+        return nullptr;
+    }
+    static IoError os(std::uint32_t code) {
+        return IoError::os(code, "system says " + std::to_string(code));
+    }
+
+    // ConfigFiles
+    bool exists(const std::string& path) override {
+        return files.count(path) || (path == FOLDER && folder_exists) || folders.count(path);
+    }
+    bool is_file(const std::string& path) override { return files.count(path) > 0; }
+    StepOutcome create_dir_all(const std::string&) override {
+        if (const Fault* f = fault(Step::CreateDir)) return std::unexpected(os(f->code));
+        folder_exists = true;
+        return {};
+    }
+    std::expected<std::unique_ptr<WrittenFile>, IoError> create_truncate(
+        const std::string& path) override {
+        if (const Fault* f = fault(Step::Create)) return std::unexpected(os(f->code));
+        if (!folder_exists) return std::unexpected(os(3));
+        put(path, "");
+        return std::make_unique<Writer>(*this, files[path].id);
+    }
+    std::expected<std::unique_ptr<ReadFile>, IoError> open_for_reading(
+        const std::string& path) override {
+        if (const Fault* f = fault(Step::Open)) return std::unexpected(os(f->code));
+        if (!files.count(path)) return std::unexpected(os(2));
+        return std::make_unique<Reader>(*this, files[path].id);
+    }
+    StepOutcome delete_file(const std::string& path) override {
+        if (const Fault* f = fault(Step::Delete)) return std::unexpected(os(f->code));
+        if (!files.erase(path)) return std::unexpected(os(2));
+        return {};
+    }
+    std::string current_dir() override { return FOLDER; }
+
+    std::set<std::string> folders;  // other folders, such as one named config.yml
+
+private:
+    std::map<std::string, FakeFile>::iterator find_id(int id) {
+        for (auto it = files.begin(); it != files.end(); ++it)
+            if (it->second.id == id) return it;
+        return files.end();
+    }
+
+    struct Writer : WrittenFile {
+        Writer(FakeFolder& d, int id) : disk(d), id(id) {}
+        std::expected<std::size_t, IoError> write_once(std::string_view bytes) override {
+            auto it = disk.find_id(id);
+            if (const Fault* f = disk.fault(Step::Write)) {
+                if (f->zero) return 0;
+                if (f->take == 0) return std::unexpected(os(f->code));
+                std::size_t n = std::min(f->take, bytes.size());
+                it->second.bytes.append(bytes.substr(0, n));
+                return n;
+            }
+            it->second.bytes.append(bytes);
+            return bytes.size();
+        }
+        FakeFolder& disk;
+        int id;
+    };
+
+    struct Reader : ReadFile {
+        Reader(FakeFolder& d, int id) : disk(d), id(id) {}
+        std::expected<std::string, IoError> read(std::size_t most) override {
+            if (const Fault* f = disk.fault(Step::Read)) return std::unexpected(os(f->code));
+            auto it = disk.find_id(id);
+            if (it == disk.files.end()) return std::string();
+            return it->second.bytes.substr(0, most);
+        }
+        StepOutcome move_to(const std::string& target) override {
+            if (const Fault* f = disk.fault(Step::Move)) return std::unexpected(os(f->code));
+            auto it = disk.find_id(id);
+            if (it == disk.files.end()) return std::unexpected(os(2));
+            FakeFile moved = it->second;
+            disk.files.erase(it);
+            disk.files[target] = moved;
+            return {};
+        }
+        StepOutcome remove() override {
+            if (const Fault* f = disk.fault(Step::Remove)) return std::unexpected(os(f->code));
+            auto it = disk.find_id(id);
+            if (it == disk.files.end()) return std::unexpected(os(2));
+            disk.files.erase(it);
+            return {};
+        }
+        bool still_at(const std::string& path) override {
+            auto it = disk.files.find(path);
+            return it != disk.files.end() && it->second.id == id;
+        }
+        FakeFolder& disk;
+        int id;
+    };
+
+    int ids_ = 0;
+};
+
+// The records in short: each message by the step it reports, so a table row
+// can say the whole course of a load in one line.
+std::string course(const std::vector<test::Record>& records) {
+    std::string out;
+    for (const test::Record& r : records) {
+        const std::string& m = r.message;
+        std::string word;
+        if (m == "file not exists")
+            word = "missing";
+        else if (m == "Создание конфигурации по умолчанию.")
+            word = "creating";
+        else if (m.starts_with("create_dir_all -> Ok("))
+            word = "dir";
+        else if (m.starts_with("create_dir_all -> Err("))
+            word = "dir-failed";
+        else if (m.starts_with("created new config file:Ok("))
+            word = "written";
+        else if (m.starts_with("created new config file:Err("))
+            word = "write-failed";
+        else if (m == "Ошибка при чтении файла конфигурации")
+            word = "undecodable";
+        else if (m.starts_with("invalid type: ") || m.starts_with("missing field "))
+            word = "reason";
+        else if (m == "moved the undecodable file to " + BACKUP)
+            word = "backed-up";
+        else
+            word = "[" + m + "]";
+        out += (out.empty() ? "" : " ") + word;
+    }
+    return out;
+}
+
+const std::string WRONG_KIND =
+    "invalid type: string \"auto\", expected a boolean for key `autoclose` in config.yml";
+const std::string NO_FILE = "configuration file \"" + FILE_PATH + "\" not found";
+
+struct Case {
+    const char* name;
+    std::optional<std::string> file;  // config.yml before the load
+    std::vector<Fault> faults;
+    std::string course;
+    std::optional<std::string> error;  // nothing: the defaults are loaded
+    std::optional<std::string> file_after;
+    std::optional<std::string> backup_after;
+};
+
+void run_case(const Case& c) {
+    SCOPED_TRACE(c.name);
+    FakeFolder disk;
+    if (c.file) disk.put(FILE_PATH, *c.file);
+    disk.put(BACKUP, OLDER);
+    disk.faults = c.faults;
+    test::Collect log;
+    std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
+
+    EXPECT_EQ(course(log.records), c.course);
+    if (c.error) {
+        ASSERT_FALSE(loaded.has_value());
+        EXPECT_EQ(loaded.error().message, *c.error);
+    } else {
+        ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
+        EXPECT_EQ(*loaded, defaults());
+    }
+    EXPECT_EQ(disk.at(FILE_PATH), c.file_after);
+    EXPECT_EQ(disk.at(BACKUP), c.backup_after);
+    // The rule behind every row: the user's last file is never lost.
+    if (c.file && c.file->find_first_not_of(" \t\r\n") != std::string::npos) {
+        EXPECT_TRUE(disk.at(FILE_PATH) == c.file || disk.at(BACKUP) == c.file);
+    }
+}
+
+TEST(StoreLoad, UsersUndecodableFileWithEachStepFailing) {
+    const std::string d = default_text();
+    const std::string usual = "undecodable reason backed-up missing creating dir written";
+    const Case cases[] = {
+        {"nothing fails", USERS, {}, usual, {}, d, USERS},
+        // First pass: reading the user's file.
+        {"opening it is refused",
+         USERS,
+         {{Step::Open, 0, 32}},
+         "",
+         "system says 32 (os error 32)",
+         USERS,
+         OLDER},
+        {"reading it fails",
+         USERS,
+         {{Step::Read, 0, 23}},
+         "",
+         "system says 23 (os error 23)",
+         USERS,
+         OLDER},
+        {"the move fails",
+         USERS,
+         {{Step::Move, 0, 5}},
+         "undecodable reason",
+         WRONG_KIND,
+         USERS,
+         OLDER},
+        // Second pass: writing and reading the defaults.
+        {"the folder cannot be made",
+         USERS,
+         {{Step::CreateDir, 0, 5}},
+         "undecodable reason backed-up missing creating dir-failed written",
+         {},
+         d,
+         USERS},
+        {"the file cannot be created",
+         USERS,
+         {{Step::Create, 0, 5}},
+         "undecodable reason backed-up missing creating dir",
+         NO_FILE,
+         {},
+         USERS},
+        {"the write takes nothing",
+         USERS,
+         {{.step = Step::Write, .zero = true}},
+         "undecodable reason backed-up missing creating dir write-failed undecodable reason",
+         "missing field `cimco_path`",
+         {},
+         USERS},
+        {"the disk is full at once",
+         USERS,
+         {{Step::Write, 0, 112}},
+         "undecodable reason backed-up missing creating dir write-failed undecodable reason",
+         "missing field `cimco_path`",
+         {},
+         USERS},
+        {"the disk fills part-way",
+         USERS,
+         {{Step::Write, 0, 0, 40}, {Step::Write, 1, 112}},
+         "undecodable reason backed-up missing creating dir write-failed undecodable reason",
+         "missing field `fallback_program`",
+         {},
+         USERS},
+        {"a partial write is continued", USERS, {{Step::Write, 0, 0, 40}}, usual, {}, d, USERS},
+        {"reading the defaults is refused",
+         USERS,
+         {{Step::Open, 1, 32}},
+         "undecodable reason backed-up missing creating dir written",
+         "system says 32 (os error 32)",
+         d,
+         USERS},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
+    const std::string d = default_text();
+    const std::string first = "missing creating dir written";
+    const Case cases[] = {
+        {"no file: the defaults are written", {}, {}, first, {}, d, OLDER},
+        {"no file, the disk fills on the first pass: written again on the second",
+         {},
+         {{Step::Write, 0, 112}},
+         "missing creating dir write-failed undecodable reason " + first,
+         {},
+         d,
+         OLDER},
+        {"no file, the disk is full on both passes",
+         {},
+         {{Step::Write, 0, 112}, {Step::Write, 1, 112}},
+         "missing creating dir write-failed undecodable reason "
+         "missing creating dir write-failed undecodable reason",
+         "missing field `cimco_path`",
+         {},
+         OLDER},
+        {"no file and no folder can be made",
+         {},
+         {{Step::CreateDir, 0, 5}, {Step::Create, 0, 3}},
+         "missing creating dir-failed",
+         NO_FILE,
+         {},
+         OLDER},
+        // Nothing in it to keep: deleted, and the older backup stays.
+        {"an empty file", "", {}, "undecodable reason " + first, {}, d, OLDER},
+        {"a file of blank lines", "\r\n  \n\n", {}, "undecodable reason " + first, {}, d, OLDER},
+        {"an empty file that cannot be deleted",
+         "",
+         {{Step::Remove, 0, 5}},
+         "undecodable reason",
+         "missing field `cimco_path`",
+         "",
+         OLDER},
+        {"a comment is something to keep",
+         "# mine\n",
+         {},
+         "undecodable reason backed-up " + first,
+         {},
+         d,
+         "# mine\n"},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {
+    const std::string d = default_text();
+    FakeFolder disk;
+    disk.put(FILE_PATH, USERS);
+    disk.put(BACKUP, OLDER);
+    // Another run backs the user's file up and writes the defaults while this
+    // one decides: this run's move then takes the user's file (now the backup)
+    // and never the other's defaults.
+    disk.faults = {{.step = Step::Move, .before = [&] {
+                        disk.files[BACKUP] = disk.files[FILE_PATH];
+                        disk.files.erase(FILE_PATH);
+                        disk.put(FILE_PATH, d);
+                    }}};
+    test::Collect log;
+    std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
+    EXPECT_EQ(course(log.records), "undecodable reason backed-up");
+    EXPECT_EQ(disk.at(FILE_PATH), d);
+    EXPECT_EQ(disk.at(BACKUP), USERS);
+
+    // Deleted between being seen and being opened: go on as a later run would.
+    FakeFolder gone;
+    gone.put(FILE_PATH, USERS);
+    gone.faults = {{.step = Step::Open, .before = [&] { gone.files.erase(FILE_PATH); }}};
+    test::Collect log2;
+    loaded = load_config(gone, defaults);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
+    EXPECT_EQ(course(log2.records), "missing creating dir written");
+}
+
+TEST(StoreLoad, OnlyTheFileThatWasReadIsEverMoved) {
+    // config.yml is a folder, so config.yml.yaml is read: it does not decode,
+    // and nothing is moved, as nothing could be deleted.
+    FakeFolder disk;
+    disk.folders.insert(FILE_PATH);
+    disk.put(FILE_PATH + ".yaml", USERS);
+    test::Collect log;
+    std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
+    ASSERT_FALSE(loaded.has_value());
+    EXPECT_EQ(loaded.error().message,
+              "invalid type: string \"auto\", expected a boolean for key `autoclose` in "
+              "config.yml.yaml");
+    EXPECT_EQ(course(log.records), "undecodable reason");
+    EXPECT_EQ(disk.at(FILE_PATH + ".yaml"), USERS);
+    EXPECT_EQ(disk.at(BACKUP), std::nullopt);
+}
+
+TEST(StoreLoad, AFileTooLargeIsALoadErrorAndStaysUntouched) {
+    FakeFolder disk;
+    std::string huge = "# " + std::string(CONFIG_SIZE_LIMIT, 'x') + "\n";
+    disk.put(FILE_PATH, huge);
+    test::Collect log;
+    std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
+    ASSERT_FALSE(loaded.has_value());
+    EXPECT_EQ(loaded.error().message,
+              "configuration file config.yml is larger than the limit of 4 MiB");
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(disk.at(FILE_PATH), huge);
+
+    // At the limit exactly it is read: a comment, kept as the backup.
+    disk.put(FILE_PATH, "#" + std::string(CONFIG_SIZE_LIMIT - 1, 'x'));
+    loaded = load_config(disk, defaults);
+    EXPECT_TRUE(loaded.has_value());
+}
+
+TEST(StoreMaintenance, ResetAndOpenReportEveryOutcome) {
+    using test::Record;
+    {
+        FakeFolder disk;
+        disk.put(FILE_PATH, USERS);
+        test::Collect log;
+        reset_config(disk);
+        EXPECT_EQ(log.records, (std::vector<Record>{{LogLevel::Debug, "Сброс конфигурации."},
+                                                    {LogLevel::Info, "Cброс конфигурации."}}));
+        EXPECT_EQ(disk.at(FILE_PATH), std::nullopt);
+    }
+    {
+        FakeFolder disk;
+        disk.put(FILE_PATH, USERS);
+        disk.faults = {{Step::Delete, 0, 32}};
+        test::Collect log;
+        reset_config(disk);
+        EXPECT_EQ(log.records,
+                  (std::vector<Record>{{LogLevel::Debug, "Сброс конфигурации."},
+                                       {LogLevel::Warn, "Не удалось сбросить конфигурацию."},
+                                       {LogLevel::Debug, "system says 32 (os error 32)"}}));
+        EXPECT_EQ(disk.at(FILE_PATH), USERS);
+    }
+    std::string program, argument;
+    auto refused = [&](std::string_view p,
+                       std::string_view a) -> std::expected<StartedProcess, IoError> {
+        program = p, argument = a;
+        return std::unexpected(IoError::fixed("NotFound", "program not found"));
+    };
+    test::Collect log;
+    open_config(refused);
+    EXPECT_EQ(program, "notepad");
+    EXPECT_EQ(argument, FILE_PATH);
+    EXPECT_EQ(log.records,
+              (std::vector<Record>{{LogLevel::Debug, "Открытие файла конфигурации."},
+                                   {LogLevel::Warn, "Не удалось открыть файл конфигурации."},
+                                   {LogLevel::Debug, "program not found"}}));
+}
+
+}  // namespace
+}  // namespace varnelo
