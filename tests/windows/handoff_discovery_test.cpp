@@ -1,13 +1,12 @@
 // Discovery against real folders: files with times the test sets, subfolders,
 // other extensions, relative and separator-ended output paths.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include "handoff/discovery.hpp"
 #include "log/log_sink.hpp"
-#include "support/log_capture.hpp"
 #include "support/files.hpp"
+#include "support/log_capture.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo {
@@ -25,7 +24,9 @@ const Record NO_FOLDER{LogLevel::Warn, "Директория не найдена
 const Record NO_LISTING{LogLevel::Warn, "Файлов не найдено."};
 const Record NOTHING_SUITABLE{LogLevel::Warn, "Подходящих УП не найдено."};
 
-Record chosen(const std::string& quoted) { return {LogLevel::Info, "Последний файл УП: " + quoted}; }
+Record chosen(const std::string& quoted) {
+    return {LogLevel::Info, "Последний файл УП: " + quoted};
+}
 
 // A file with the given last-write time (100 ns units since 1601).
 void file_at(const std::wstring& path, long long ticks) {
@@ -52,12 +53,15 @@ TEST_F(Discovery, NoFolder) {
     const std::string cases[] = {
         folder_ + "\\missing",
         "",
-        folder_ + "\\a-file.nc",   // a file is no folder
+        folder_ + "\\a-file.nc",  // a file is no folder
         folder_ + "\\missing\\",
         folder_ + "\\a-file.nc\\",
+        // The system would read this up to the NUL and list the folder itself.
+        folder_ + std::string("\0x", 2),
     };
     for (const std::string& output_path : cases) {
-        EXPECT_EQ(scan_output_folder(output_path, DEFAULT_EXTENSIONS), ScanOutcome{FolderNotFound{}})
+        EXPECT_EQ(scan_output_folder(output_path, DEFAULT_EXTENSIONS),
+                  ScanOutcome{FolderNotFound{}})
             << output_path;
         Collect log;
         EXPECT_EQ(find_latest_nc_program(output_path, DEFAULT_EXTENSIONS), std::nullopt);
@@ -88,19 +92,27 @@ TEST_F(Discovery, NothingSuitable) {
     const Case cases[] = {
         {L"empty", {}, {}, DEFAULT_EXTENSIONS},
         // Subfolders never count, even one named like a program, nor what they hold.
-        {L"folders", {L"old.nc", L"sub"}, {L"old.nc\\inner.nc", L"sub\\deep.nc"}, DEFAULT_EXTENSIONS},
-        {L"other", {}, {L"PART", L".nc", L"PART.NC.bak", L"notes.txt", L"PART."}, DEFAULT_EXTENSIONS},
+        {L"folders",
+         {L"old.nc", L"sub"},
+         {L"old.nc\\inner.nc", L"sub\\deep.nc"},
+         DEFAULT_EXTENSIONS},
+        {L"other",
+         {},
+         {L"PART", L".nc", L"PART.NC.bak", L"notes.txt", L"PART."},
+         DEFAULT_EXTENSIONS},
         // Entries with capitals or a dot never match.
         {L"entries", {}, {L"part.nc", L"PART.NC"}, {"NC", ".nc"}},
     };
     for (const Case& c : cases) {
         std::wstring dir = dir_ + L"\\" + c.name;
         CreateDirectoryW(dir.c_str(), nullptr);
-        for (const std::wstring& f : c.folders) CreateDirectoryW((dir + L"\\" + f).c_str(), nullptr);
+        for (const std::wstring& f : c.folders)
+            CreateDirectoryW((dir + L"\\" + f).c_str(), nullptr);
         long long t = T0;
         for (const std::wstring& f : c.files) file_at(dir + L"\\" + f, t += HOUR);
         std::string output_path = win::from_wide(dir);
-        EXPECT_EQ(scan_output_folder(output_path, c.extensions), ScanOutcome{Candidates{}}) << output_path;
+        EXPECT_EQ(scan_output_folder(output_path, c.extensions), ScanOutcome{Candidates{}})
+            << output_path;
         Collect log;
         EXPECT_EQ(find_latest_nc_program(output_path, c.extensions), std::nullopt);
         EXPECT_EQ(log.records, std::vector<Record>{NOTHING_SUITABLE}) << output_path;
@@ -111,10 +123,10 @@ TEST_F(Discovery, NewestAcceptedFileWins) {
     file_at(dir_ + L"\\old.nc", T0);
     file_at(dir_ + L"\\Part.Nc", T0 + 2 * HOUR);
     file_at(dir_ + L"\\PART.MPF", T0 + 1 * HOUR);
-    file_at(dir_ + L"\\newer.txt", T0 + 5 * HOUR);      // newer, but not a program
+    file_at(dir_ + L"\\newer.txt", T0 + 5 * HOUR);  // newer, but not a program
     file_at(dir_ + L"\\newer", T0 + 5 * HOUR);
     CreateDirectoryW((dir_ + L"\\dir.nc").c_str(), nullptr);
-    set_write_time(dir_ + L"\\dir.nc", T0 + 6 * HOUR);  // a newer folder with an accepted name
+    set_write_time(dir_ + L"\\dir.nc", T0 + 6 * HOUR);    // a newer folder with an accepted name
     file_at(dir_ + L"\\dir.nc\\deep.nc", T0 + 7 * HOUR);  // never looked at
 
     ScanOutcome outcome = scan_output_folder(folder_, DEFAULT_EXTENSIONS);
@@ -150,7 +162,8 @@ TEST_F(Discovery, HiddenFilesAndShownNames) {
         file_at(path, T0 + HOUR);
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
         Collect log;
-        std::optional<NcCandidate> found = find_latest_nc_program(win::from_wide(dir), DEFAULT_EXTENSIONS);
+        std::optional<NcCandidate> found =
+            find_latest_nc_program(win::from_wide(dir), DEFAULT_EXTENSIONS);
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         ASSERT_TRUE(found.has_value()) << c.quoted;
         EXPECT_EQ(found->path, win::from_wide(path));
@@ -159,7 +172,8 @@ TEST_F(Discovery, HiddenFilesAndShownNames) {
 }
 
 TEST_F(Discovery, EqualTimesTheLaterListedWins) {
-    for (const wchar_t* name : {L"a.nc", L"b.nc", L"c.nc", L"d.nc"}) file_at(dir_ + L"\\" + name, T0);
+    for (const wchar_t* name : {L"a.nc", L"b.nc", L"c.nc", L"d.nc"})
+        file_at(dir_ + L"\\" + name, T0);
     file_at(dir_ + L"\\older.nc", T0 - HOUR);
     ScanOutcome outcome = scan_output_folder(folder_, {"nc"});
     ASSERT_TRUE(std::holds_alternative<Candidates>(outcome));

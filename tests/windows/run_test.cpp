@@ -21,7 +21,9 @@ const std::string CHILD_RECORD =
 std::string default_text(const std::string& login) {
     return "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\n"
            "fallback_program: notepad\n"
-           "output_path: Z:\\Creo Settings TQR\\" + login + "_6_0\\NC_OUT\n"
+           "output_path: Z:\\Creo Settings TQR\\" +
+           login +
+           "_6_0\\NC_OUT\n"
            "support_extensions:\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n- h\n"
            "autoclose: false\n";
 }
@@ -47,8 +49,10 @@ std::string as_recorded(const std::wstring& w) {
 std::string yaml_quoted(const std::wstring& w) {
     std::string out = "'";
     for (char c : utf8(w)) {
-        if (c == '\'') out += "''";
-        else out += c;
+        if (c == '\'')
+            out += "''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -56,8 +60,8 @@ std::string yaml_quoted(const std::wstring& w) {
 std::string config_text(const std::wstring& cimco, const std::wstring& output, bool autoclose,
                         const std::wstring& fallback = L"notepad") {
     return "cimco_path: " + yaml_quoted(cimco) + "\nfallback_program: " + yaml_quoted(fallback) +
-           "\noutput_path: " + yaml_quoted(output) + "\nsupport_extensions: [nc, tap]\nautoclose: " +
-           (autoclose ? "true" : "false") + "\n";
+           "\noutput_path: " + yaml_quoted(output) +
+           "\nsupport_extensions: [nc, tap]\nautoclose: " + (autoclose ? "true" : "false") + "\n";
 }
 
 // Polls for a file a started program writes; the tool never waits for it.
@@ -86,7 +90,8 @@ protected:
         ProcessOptions o;
         o.command_line = varnelo_command(args);
         o.current_dir = cwd;
-        o.env = {{L"STANDIN_LOG", standin_log}, {L"NO_COLOR", std::nullopt},
+        o.env = {{L"STANDIN_LOG", standin_log},
+                 {L"NO_COLOR", std::nullopt},
                  {L"CLICOLOR_FORCE", std::nullopt}};
         o.stdin_data = input;
         return run_process(o);
@@ -111,7 +116,8 @@ TEST_F(Run, FirstRunWritesTheDefaultFile) {
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out,
               "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
-              "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
+              "[WARN  varnelo] Директория не найдена.\n" +
+                  PROMPT);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
 }
@@ -124,7 +130,8 @@ TEST_F(Run, FirstRunWithDebugShowsEveryStep) {
               "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
               "[DEBUG varnelo] create_dir_all -> Ok(\n        (),\n    )\n"
               "[DEBUG varnelo] created new config file:Ok(\n        (),\n    )\n"
-              "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
+              "[WARN  varnelo] Директория не найдена.\n" +
+                  PROMPT);
     EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
 }
 
@@ -135,11 +142,12 @@ TEST_F(Run, OpensTheNewestProgramInTheEditor) {
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out,
               "[INFO  varnelo] Последний файл УП: \"ДЕТАЛЬ 1.TAP\"\n"
-              "[INFO  varnelo] Открытие УП в Cimco Edit\n"
-                  + CHILD_RECORD + PROMPT);
+              "[INFO  varnelo] Открытие УП в Cimco Edit\n" +
+                  CHILD_RECORD + PROMPT);
     std::string seen = wait_for_file(standin_log);
     EXPECT_NE(seen.find("argc=2\n"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("argv=" + as_recorded(nc_dir + L"\\ДЕТАЛЬ 1.TAP") + "\n"), std::string::npos)
+    EXPECT_NE(seen.find("argv=" + as_recorded(nc_dir + L"\\ДЕТАЛЬ 1.TAP") + "\n"),
+              std::string::npos)
         << seen;
 }
 
@@ -203,7 +211,8 @@ TEST_F(Run, UndecodableFileIsKeptAsBackupAndDefaultsAreWritten) {
               "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
               "[DEBUG varnelo] create_dir_all -> Ok(\n        (),\n    )\n"
               "[DEBUG varnelo] created new config file:Ok(\n        (),\n    )\n"
-              "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
+              "[WARN  varnelo] Директория не найдена.\n" +
+                  PROMPT);
     EXPECT_EQ(read_file(CONFIG_DIR_W + L"\\config.yml.bak"), broken);
     EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
 }
@@ -224,6 +233,111 @@ TEST_F(Run, UndecodableFileThatCannotBeMovedFailsTheLoad) {
     EXPECT_FALSE(path_exists(CONFIG_DIR_W + L"\\config.yml.bak"));
 }
 
+// Two runs started together on the user's undecodable file (two post-processor
+// calls, a double double-click): the backup ends up holding the user's bytes,
+// never the other run's defaults, and neither run fails.
+TEST_F(Run, TwoRunsAtOnceKeepTheUsersFile) {
+    // Large enough that reading it takes a while, under the size limit.
+    std::string users = config_text(L"C:\\x.exe", L"C:\\nowhere", true);
+    users = users.substr(0, users.find("autoclose:")) + "autoclose: auto\n";
+    for (int i = 0; users.size() < 3'500'000; ++i) users += "# line " + std::to_string(i) + "\n";
+    for (DWORD delay : {0u, 50u, 300u}) {
+        SCOPED_TRACE("second run after " + std::to_string(delay) + " ms");
+        clean_config_dir();
+        write_file(CONFIG_FILE_W, users);
+        ProcessOptions o;
+        o.command_line = varnelo_command(L"");
+        Spawned first(o);
+        Sleep(delay);
+        Spawned second(o);
+        ProcessResult a = first.finish(60000), b = second.finish(60000);
+        EXPECT_EQ(a.exit_code, 0u) << a.err;
+        EXPECT_EQ(b.exit_code, 0u) << b.err;
+        EXPECT_EQ(read_file(CONFIG_DIR_W + L"\\config.yml.bak"), users);
+        EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+    }
+}
+
+TEST_F(Run, AFileBeyondTheSizeLimitIsALoadErrorAndStaysUntouched) {
+    // 4 GiB that take no room: the size is set, nothing is written.
+    write_file(CONFIG_FILE_W, "");
+    HANDLE h = CreateFileW(CONFIG_FILE_W.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = 4LL << 30;
+    ASSERT_TRUE(SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && SetEndOfFile(h));
+    CloseHandle(h);
+
+    ProcessResult r = run(L"-d", CONFIG_DIR_W);
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: configuration file config.yml is larger than the limit of 4 MiB\n");
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExW(CONFIG_FILE_W.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeHigh, 1u);
+    EXPECT_EQ(data.nFileSizeLow, 0u);
+    EXPECT_FALSE(path_exists(CONFIG_DIR_W + L"\\config.yml.bak"));
+}
+
+TEST_F(Run, AFolderNamedConfigYmlIsNeverMoved) {
+    // config.yml.yaml is read because config.yml is a folder; it does not
+    // decode, and since config.yml cannot be deleted, the load fails.
+    const std::wstring yaml = CONFIG_FILE_W + L".yaml";
+    const std::string broken = "cimco_path: a\n";
+    write_file(CONFIG_FILE_W + L"\\inside.txt", "x");
+    write_file(yaml, broken);
+    ProcessResult r = run(L"", CONFIG_DIR_W);
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.out, "[WARN  varnelo] Ошибка при чтении файла конфигурации\n");
+    EXPECT_EQ(r.err, "Error: missing field `fallback_program`\n");
+    EXPECT_EQ(read_file(CONFIG_FILE_W + L"\\inside.txt"), "x");
+    EXPECT_EQ(read_file(yaml), broken);
+    EXPECT_FALSE(path_exists(CONFIG_DIR_W + L"\\config.yml.bak"));
+}
+
+// An empty file (Notepad creates one when asked to open the missing path after
+// -rc) has nothing to keep: it is deleted, and the older backup stays.
+TEST_F(Run, AnEmptyFileLeavesTheOlderBackupAlone) {
+    const std::wstring backup = CONFIG_DIR_W + L"\\config.yml.bak";
+    write_file(backup, "cimco_path: C:\\older.exe\n");
+    write_file(CONFIG_FILE_W, "");
+    ProcessResult r = run(L"-d", CONFIG_DIR_W);
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out,
+              "[WARN  varnelo] Ошибка при чтении файла конфигурации\n"
+              "[DEBUG varnelo] missing field `cimco_path`\n"
+              "[DEBUG varnelo] file not exists\n"
+              "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
+              "[DEBUG varnelo] create_dir_all -> Ok(\n        (),\n    )\n"
+              "[DEBUG varnelo] created new config file:Ok(\n        (),\n    )\n"
+              "[WARN  varnelo] Директория не найдена.\n" +
+                  PROMPT);
+    EXPECT_EQ(read_file(backup), "cimco_path: C:\\older.exe\n");
+    EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+}
+
+TEST_F(Run, AReadOnlyBackupGetsItsFlagBackWhenTheMoveFails) {
+    const std::wstring backup = CONFIG_DIR_W + L"\\config.yml.bak";
+    const std::string broken = "cimco_path: a\n";
+    write_file(backup, "older\n");
+    write_file(CONFIG_FILE_W, broken);
+    SetFileAttributesW(backup.c_str(), FILE_ATTRIBUTE_READONLY);
+    // Held open by a program that lets nobody delete it, the backup cannot be replaced.
+    HANDLE held = CreateFileW(backup.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ProcessResult r = run(L"");
+    CloseHandle(held);
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.err, "Error: missing field `fallback_program`\n");
+    EXPECT_EQ(read_file(CONFIG_FILE_W), broken);
+    EXPECT_EQ(read_file(backup), "older\n");
+    DWORD attributes = GetFileAttributesW(backup.c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY));
+    SetFileAttributesW(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(Run, ResetDeletesTheFileAfterLoadingIt) {
     make_nc_folder();
     write_file(CONFIG_FILE_W, config_text(build_file(L"standin_editor.exe"), nc_dir, false));
@@ -233,8 +347,8 @@ TEST_F(Run, ResetDeletesTheFileAfterLoadingIt) {
               "[DEBUG varnelo] Сброс конфигурации.\n"
               "[INFO  varnelo] Cброс конфигурации.\n"
               "[INFO  varnelo] Последний файл УП: \"ДЕТАЛЬ 1.TAP\"\n"
-              "[INFO  varnelo] Открытие УП в Cimco Edit\n"
-                  + CHILD_RECORD + PROMPT);
+              "[INFO  varnelo] Открытие УП в Cimco Edit\n" +
+                  CHILD_RECORD + PROMPT);
     EXPECT_FALSE(path_exists(CONFIG_FILE_W));
     EXPECT_NE(wait_for_file(standin_log).find("argc=2\n"), std::string::npos);
 
@@ -309,9 +423,7 @@ TEST_F(RunWithNotepad, ConfigOpensNotepadEvenWhenTheLoadFails) {
     write_file(CONFIG_FILE_W, "a: [\n");
     ProcessResult r = run_copy(L"-c -d");
     EXPECT_EQ(r.exit_code, 1u);
-    EXPECT_EQ(r.out,
-              "[DEBUG varnelo] Открытие файла конфигурации.\n"
-                  + CHILD_RECORD);
+    EXPECT_EQ(r.out, "[DEBUG varnelo] Открытие файла конфигурации.\n" + CHILD_RECORD);
     EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << r.err;
     EXPECT_NE(wait_for_file(standin_log).find("argc=2\n"), std::string::npos);
 }
