@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "win/os_error.hpp"
 #include "win/system_path.hpp"
 
 namespace varnelo::win {
@@ -15,8 +14,9 @@ bool is_regular_file(const std::string& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         // A link: what counts is what it points to, which only an open shows.
-        HANDLE h = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        HANDLE h =
+            CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE) return false;
         BY_HANDLE_FILE_INFORMATION info{};
         BOOL ok = GetFileInformationByHandle(h, &info);
@@ -25,30 +25,6 @@ bool is_regular_file(const std::string& path) {
         attributes = info.dwFileAttributes;
     }
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-std::expected<std::string, IoError> read_whole_file(const std::string& path) {
-    // Others may keep the file open for writing (an editor); reading is fine.
-    std::expected<std::wstring, IoError> wide = system_path(path);
-    if (!wide) return std::unexpected(wide.error());
-    HANDLE h = CreateFileW(wide->c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(h, buffer, DWORD(sizeof buffer), &got, nullptr)) {
-            IoError error = last_os_error();
-            CloseHandle(h);
-            return std::unexpected(error);
-        }
-        if (got == 0) break;
-        bytes.append(buffer, got);
-    }
-    CloseHandle(h);
-    return bytes;
 }
 
 }  // namespace varnelo::win

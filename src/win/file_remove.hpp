@@ -1,5 +1,5 @@
 #pragma once
-// Deleting and renaming files, read-only ones included.
+// Deleting a file by its path, a read-only one included.
 
 #include <string>
 
@@ -9,8 +9,5 @@ namespace varnelo::win {
 
 /// Deletes a file; a read-only file loses its flag first.
 StepOutcome delete_file(const std::string& path);
-
-/// Renames a file, replacing an existing target (read-only or not).
-StepOutcome rename_replacing(const std::string& from, const std::string& to);
 
 }  // namespace varnelo::win
