@@ -256,6 +256,30 @@ TEST(ReleasePackage, TextFilesAreWindowsText) {
     }
 }
 
+// Notepad shows Markdown markup as it is, so the guide is plain text: no "#"
+// headings, "|" tables or fenced blocks outside its indented examples.
+TEST(ReleasePackage, GuideHasNoMarkdownMarkup) {
+    bool ok = false;
+    std::string guide = read_file(build_file(L"package\\README.ru.txt"), &ok);
+    ASSERT_TRUE(ok);
+    const std::string bom = "\xEF\xBB\xBF";
+    if (guide.starts_with(bom)) guide.erase(0, bom.size());
+    std::size_t line_number = 0;
+    for (std::size_t from = 0; from < guide.size();) {
+        std::size_t end = guide.find('\n', from);
+        if (end == std::string::npos) end = guide.size();
+        std::string line = guide.substr(from, end - from);
+        from = end + 1;
+        ++line_number;
+        // Four spaces or more make an example block, which may hold anything.
+        std::size_t text = line.find_first_not_of(' ');
+        if (text == std::string::npos || text >= 4) continue;
+        std::string start = line.substr(text);
+        bool markup = start.starts_with('#') || start.starts_with('|') || start.starts_with("```");
+        EXPECT_FALSE(markup) << "line " << line_number << ": " << line;
+    }
+}
+
 TEST(ReleasePackage, ExeIsTheStrippedCopy) {
     bool ok = false;
     std::string stripped = read_file(build_file(L"package\\varnelo.exe"), &ok);
