@@ -21,8 +21,6 @@ struct StyleEnvironment {
 /// True when text written to the stream should carry its styles.
 bool styling_applies(const StyleEnvironment& env, bool stream_is_terminal);
 
-enum class Rendering { Plain, Ansi, ConsoleAttributes };
-
 /// How styled text is written: ANSI unless the stream is a console that
 /// refused virtual-terminal processing and TERM names no ANSI terminal.
 Rendering choose_rendering(bool styled, bool stream_is_console, bool virtual_terminal_on,

@@ -12,13 +12,6 @@
 
 namespace varnelo {
 
-// Console text attribute bits, as the Windows console defines them.
-inline constexpr std::uint16_t ATTR_GREEN = 0x0002;
-inline constexpr std::uint16_t ATTR_RED = 0x0004;
-inline constexpr std::uint16_t ATTR_INTENSITY = 0x0008;
-inline constexpr std::uint16_t ATTR_COLOUR_BITS = 0x0007;
-inline constexpr std::uint16_t ATTR_UNDERSCORE = 0x8000;
-
 /// The help listing.
 StyledText help_text(std::string_view invocation);
 

@@ -1,7 +1,6 @@
-#include "log/console_log.hpp"
-
 #include <atomic>
 
+#include "log/console_log.hpp"
 #include "log/console_logger.hpp"
 #include "win/console.hpp"
 #include "win/wide.hpp"
@@ -42,13 +41,13 @@ void init_logger(bool debug) {
     int expected = NOT_INSTALLED;
     if (!install_state.compare_exchange_strong(expected, INSTALLING)) return;
 
-    const int threshold = static_cast<int>(LogLevel::Info) + (debug ? 1 : 0);
+    const LogLevel threshold = debug ? LogLevel::Debug : LogLevel::Info;
     HANDLE out = win::standard_output();
     ConsoleSetup setup;
     WORD saved = 0;
     setup.has_output = out != nullptr;
     if (out) {
-        setup.color_mode = color_mode_for(win::is_terminal(out));
+        setup.stdout_is_terminal = win::is_terminal(out);
         // Whatever the colour mode; the old mode is not put back at exit.
         if (std::optional<WORD> attributes = win::console_attributes(out)) {
             if (!win::enable_virtual_terminal(out)) {

@@ -5,9 +5,9 @@ namespace varnelo {
 ConsoleLogger::ConsoleLogger(LogOutput& output, ConsoleSetup setup)
     : output_(output), setup_(setup) {}
 
-LogStyle ConsoleLogger::decide_style() {
+Rendering ConsoleLogger::decide_style() {
     if (!style_) {
-        style_ = decide_log_style(setup_.color_mode, output_.environment("TERM"),
+        style_ = decide_log_style(setup_.stdout_is_terminal, output_.environment("TERM"),
                                   output_.environment("NO_COLOR").has_value(),
                                   setup_.console_refused_ansi);
     }
@@ -22,9 +22,15 @@ void ConsoleLogger::write(const LogRecord& record) {
         format_record(record, pieces);
         std::lock_guard lock(mutex_);
         switch (decide_style()) {
-            case LogStyle::Plain: output_.write(render_plain(pieces)); break;
-            case LogStyle::Ansi: output_.write(render_ansi(pieces)); break;
-            case LogStyle::ConsoleAttributes: output_.write_with_attributes(pieces); break;
+            case Rendering::Plain:
+                output_.write(render_plain(pieces));
+                break;
+            case Rendering::Ansi:
+                output_.write(render_ansi(pieces));
+                break;
+            case Rendering::ConsoleAttributes:
+                output_.write_with_attributes(pieces);
+                break;
         }
     } catch (...) {
         // Out of memory while formatting: the record is lost, the run goes on.
@@ -39,7 +45,7 @@ bool ConsoleLogger::write_raw(std::string_view utf8) {
 
 void ConsoleLogger::flush() { std::lock_guard lock(mutex_); }
 
-std::optional<LogStyle> ConsoleLogger::style() const {
+std::optional<Rendering> ConsoleLogger::style() const {
     std::lock_guard lock(mutex_);
     return style_;
 }

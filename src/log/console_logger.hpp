@@ -29,7 +29,7 @@ public:
 /// What set-up found out about standard output.
 struct ConsoleSetup {
     bool has_output = true;             ///< false: the process has no standard output
-    ColorMode color_mode = ColorMode::Never;
+    bool stdout_is_terminal = false;    ///< colour is possible at all
     bool console_refused_ansi = false;  ///< a console whose attributes were saved instead
 };
 
@@ -48,15 +48,15 @@ public:
     void flush();
 
     /// The style chosen at the first record; nothing before it.
-    std::optional<LogStyle> style() const;
+    std::optional<Rendering> style() const;
 
 private:
-    LogStyle decide_style();
+    Rendering decide_style();
 
     LogOutput& output_;
     ConsoleSetup setup_;
     mutable std::mutex mutex_;
-    std::optional<LogStyle> style_;  // guarded by mutex_
+    std::optional<Rendering> style_;  // guarded by mutex_
 };
 
 }  // namespace varnelo

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "text/quoted_name.hpp"
+
 namespace varnelo {
 namespace {
 
@@ -51,19 +53,27 @@ std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '\0': out += "\\0"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
-                    static constexpr char HEX[] = "0123456789abcdef";
-                    out += "\\u{";
-                    if (c >= 0x10) out += HEX[c >> 4];
-                    out += HEX[c & 0xF];
-                    out += "}";
+                    text::append_unicode_escape(out, c);
                 } else {
                     out += char(c);
                 }

@@ -17,16 +17,13 @@ extern std::atomic<int> max_level;
 /// One record as handed to the logger.
 struct LogRecord {
     LogLevel level;
-    std::string_view target;
-    std::string_view module_path;
-    std::string_view file;
-    int line;
+    std::string_view target;  ///< "varnelo" for every record of the program
     std::string_view message;
 };
 
 namespace log_detail {
 /// Builds the record and hands it to the installed logger (none: dropped).
-void emit(LogLevel level, std::string_view file, int line, std::string_view message);
+void emit(LogLevel level, std::string_view message);
 }  // namespace log_detail
 
 }  // namespace varnelo
@@ -34,7 +31,7 @@ void emit(LogLevel level, std::string_view file, int line, std::string_view mess
 #define VARNELO_LOG(level, ...)                                                                \
     do {                                                                                       \
         if (static_cast<int>(level) <= ::varnelo::max_level.load(std::memory_order_relaxed)) { \
-            ::varnelo::log_detail::emit((level), __FILE__, __LINE__, (__VA_ARGS__));           \
+            ::varnelo::log_detail::emit((level), (__VA_ARGS__));                               \
         }                                                                                      \
     } while (false)
 

@@ -4,39 +4,45 @@ namespace varnelo {
 
 std::string_view level_word(LogLevel level) {
     switch (level) {
-        case LogLevel::Error: return "ERROR";
-        case LogLevel::Warn: return "WARN ";
-        case LogLevel::Info: return "INFO ";
-        case LogLevel::Debug: return "DEBUG";
-        case LogLevel::Trace: break;
+        case LogLevel::Error:
+            return "ERROR";
+        case LogLevel::Warn:
+            return "WARN ";
+        case LogLevel::Info:
+            return "INFO ";
+        case LogLevel::Debug:
+            return "DEBUG";
+        case LogLevel::Trace:
+            break;
     }
     return "TRACE";
 }
 
 LogPieceStyle level_style(LogLevel level) {
     switch (level) {
-        case LogLevel::Error: return {"\x1b[0m\x1b[1m\x1b[31m", ATTR_RED};  // bold has no attribute
-        case LogLevel::Warn: return {"\x1b[0m\x1b[33m", ATTR_RED | ATTR_GREEN};
-        case LogLevel::Info: return {"\x1b[0m\x1b[32m", ATTR_GREEN};
-        case LogLevel::Debug: return {"\x1b[0m\x1b[34m", ATTR_BLUE};
-        case LogLevel::Trace: break;
+        case LogLevel::Error:
+            return {"\x1b[0m\x1b[1m\x1b[31m", ATTR_RED};  // bold has no attribute
+        case LogLevel::Warn:
+            return {"\x1b[0m\x1b[33m", ATTR_RED | ATTR_GREEN};
+        case LogLevel::Info:
+            return {"\x1b[0m\x1b[32m", ATTR_GREEN};
+        case LogLevel::Debug:
+            return {"\x1b[0m\x1b[34m", ATTR_BLUE};
+        case LogLevel::Trace:
+            break;
     }
     return {"\x1b[0m\x1b[36m", ATTR_BLUE | ATTR_GREEN};
 }
 
-ColorMode color_mode_for(bool stdout_is_terminal) {
-    return stdout_is_terminal ? ColorMode::Automatic : ColorMode::Never;
-}
-
-LogStyle decide_log_style(ColorMode mode, const std::optional<std::string>& term, bool no_color_set,
-                          bool console_refused_ansi) {
-    if (mode == ColorMode::Never) return LogStyle::Plain;
-    if (term == "dumb" || no_color_set) return LogStyle::Plain;
-    if (!console_refused_ansi) return LogStyle::Ansi;
+Rendering decide_log_style(bool stdout_is_terminal, const std::optional<std::string>& term,
+                           bool no_color_set, bool console_refused_ansi) {
+    if (!stdout_is_terminal) return Rendering::Plain;
+    if (term == "dumb" || no_color_set) return Rendering::Plain;
+    if (!console_refused_ansi) return Rendering::Ansi;
     // A console without VT processing: a TERM naming a real terminal means
     // something in between (a terminal emulator) will interpret the sequences.
-    if (term && *term != "cygwin") return LogStyle::Ansi;
-    return LogStyle::ConsoleAttributes;
+    if (term && *term != "cygwin") return Rendering::Ansi;
+    return Rendering::ConsoleAttributes;
 }
 
 void append_indented_message(std::string& out, std::string_view message) {

@@ -18,12 +18,6 @@ struct LogPieceStyle {
     std::uint16_t console_attr;  ///< foreground colour and intensity bits
 };
 
-// Console foreground bits, as the console's text attributes use them.
-inline constexpr std::uint16_t ATTR_BLUE = 0x0001;
-inline constexpr std::uint16_t ATTR_GREEN = 0x0002;
-inline constexpr std::uint16_t ATTR_RED = 0x0004;
-inline constexpr std::uint16_t ATTR_INTENSITY = 0x0008;
-
 /// The brackets around the header: black foreground, intense.
 inline constexpr LogPieceStyle GREY_STYLE{"\x1b[0m\x1b[38;5;8m", ATTR_INTENSITY};
 
@@ -36,20 +30,12 @@ std::string_view level_word(LogLevel level);
 /// The style of a level word.
 LogPieceStyle level_style(LogLevel level);
 
-/// Colour mode fixed at set-up: automatic only when standard output is a terminal.
-enum class ColorMode { Never, Automatic };
-
-/// How records are written: no styling, ANSI sequences, or console attributes.
-enum class LogStyle { Plain, Ansi, ConsoleAttributes };
-
-/// Automatic when standard output is a terminal, never otherwise.
-ColorMode color_mode_for(bool stdout_is_terminal);
-
-/// The colour decision: `term` is TERM when set, `no_color_set` whether
-/// NO_COLOR is set at all (empty counts), `console_refused_ansi` whether
-/// standard output is a console that would not switch to ANSI processing.
-LogStyle decide_log_style(ColorMode mode, const std::optional<std::string>& term, bool no_color_set,
-                          bool console_refused_ansi);
+/// The colour decision. Colour is possible only when standard output is a
+/// terminal; `term` is TERM when set, `no_color_set` whether NO_COLOR is set at
+/// all (empty counts), `console_refused_ansi` whether standard output is a
+/// console that would not switch to ANSI processing.
+Rendering decide_log_style(bool stdout_is_terminal, const std::optional<std::string>& term,
+                           bool no_color_set, bool console_refused_ansi);
 
 /// Fills `pieces` with the record: grey "[", level word, " target", grey "]",
 /// then " ", the message with continuation lines indented, and "\n".

@@ -13,7 +13,10 @@ public:
     virtual void write(const LogRecord& record) = 0;
 };
 
-/// Installs the sink (not owned) and sets the threshold; nullptr uninstalls.
-void install_log_sink(LogSink* sink, int threshold);
+/// Installs the sink (not owned) with records up to `threshold` shown.
+void install_log_sink(LogSink* sink, LogLevel threshold);
+
+/// Removes the sink; the log is off again.
+void remove_log_sink();
 
 }  // namespace varnelo

@@ -6,19 +6,6 @@
 namespace varnelo::text {
 namespace {
 
-void append_code_escape(std::string& out, char32_t cp) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = HEX[cp & 0xF];
-        cp >>= 4;
-    } while (cp != 0);
-    out += "\\u{";
-    while (n > 0) out += digits[--n];
-    out += '}';
-}
-
 void append_quoted_char(std::string& out, char32_t cp) {
     switch (cp) {
         case U'\\':
@@ -45,16 +32,26 @@ void append_quoted_char(std::string& out, char32_t cp) {
     // A combining mark is escaped wherever it stands: shown raw right after
     // the opening quote or an escape it would attach to them.
     if (is_grapheme_extend(cp) || !is_printable(cp)) {
-        append_code_escape(out, cp);
+        append_unicode_escape(out, cp);
     } else {
         append_utf8(out, cp);
     }
 }
 
-bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 }  // namespace
+
+void append_unicode_escape(std::string& out, char32_t cp) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    char digits[8];
+    int n = 0;
+    do {
+        digits[n++] = HEX[cp & 0xF];
+        cp >>= 4;
+    } while (cp != 0);
+    out += "\\u{";
+    while (n > 0) out += digits[--n];
+    out += '}';
+}
 
 std::string quoted_name(std::u16string_view name) {
     std::string out = "\"";
@@ -62,12 +59,10 @@ std::string quoted_name(std::u16string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         char16_t u = name[i];
         if (is_high_surrogate(u) && i + 1 < name.size() && is_low_surrogate(name[i + 1])) {
-            char32_t cp =
-                0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(name[i + 1]) - 0xDC00);
-            append_quoted_char(out, cp);
+            append_quoted_char(out, combine_surrogates(u, name[i + 1]));
             ++i;
         } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
-            append_code_escape(out, u);  // an unpaired surrogate has no text form
+            append_unicode_escape(out, u);  // an unpaired surrogate has no text form
         } else {
             append_quoted_char(out, u);
         }

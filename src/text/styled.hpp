@@ -9,6 +9,19 @@
 
 namespace varnelo {
 
+// Console text attribute bits, as the Windows console defines them: the one
+// vocabulary of the help texts and the log alike.
+inline constexpr std::uint16_t ATTR_BLUE = 0x0001;
+inline constexpr std::uint16_t ATTR_GREEN = 0x0002;
+inline constexpr std::uint16_t ATTR_RED = 0x0004;
+inline constexpr std::uint16_t ATTR_INTENSITY = 0x0008;
+inline constexpr std::uint16_t ATTR_COLOUR_BITS = 0x0007;
+inline constexpr std::uint16_t ATTR_UNDERSCORE = 0x8000;
+
+/// How styled text reaches a stream: no styling, ANSI sequences, or console
+/// text attributes.
+enum class Rendering { Plain, Ansi, ConsoleAttributes };
+
 /// One piece of output text; a piece with console_attr 0 is unstyled.
 struct StyledPiece {
     std::string_view ansi;       ///< sequences written before the text

@@ -5,19 +5,16 @@ namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
-bool is_high(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 // Walks UTF-16 code points; `bad` is told about each unpaired surrogate.
 template <class OnCodePoint>
 bool walk_utf16(std::u16string_view in, OnCodePoint on) {
     bool clean = true;
     for (std::size_t i = 0; i < in.size(); ++i) {
         char16_t u = in[i];
-        if (is_high(u) && i + 1 < in.size() && is_low(in[i + 1])) {
-            on(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(in[i + 1]) - 0xDC00));
+        if (is_high_surrogate(u) && i + 1 < in.size() && is_low_surrogate(in[i + 1])) {
+            on(combine_surrogates(u, in[i + 1]));
             ++i;
-        } else if (is_high(u) || is_low(u)) {
+        } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
             clean = false;
             on(REPLACEMENT);
         } else {

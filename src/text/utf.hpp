@@ -24,6 +24,14 @@ bool is_valid_utf8(std::string_view in);
 /// an ill-formed sequence yields U+FFFD and skips one byte.
 char32_t next_code_point(std::string_view in, std::size_t& pos);
 
+/// UTF-16 surrogates: the first and second halves of a pair, and the code
+/// point a pair stands for.
+constexpr bool is_high_surrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+constexpr bool is_low_surrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+constexpr char32_t combine_surrogates(char16_t high, char16_t low) {
+    return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+}
+
 /// Appends the UTF-8 form of a code point (a surrogate becomes U+FFFD).
 void append_utf8(std::string& out, char32_t cp);
 

@@ -10,7 +10,7 @@ namespace varnelo {
 namespace {
 
 LogRecord record(LogLevel level, std::string_view message, std::string_view target = "varnelo") {
-    return LogRecord{level, target, "varnelo", "src/main.cpp", 1, message};
+    return LogRecord{level, target, message};
 }
 
 std::string plain(const LogRecord& r) {
@@ -40,7 +40,8 @@ TEST(LogFormat, PlainLines) {
         {LogLevel::Debug, "x", "varnelo", "[DEBUG varnelo] x\n"},
         {LogLevel::Trace, "x", "varnelo", "[TRACE varnelo] x\n"},
         // Every line after the first starts with four spaces.
-        {LogLevel::Debug, "Err(\n    (),\n)", "varnelo", "[DEBUG varnelo] Err(\n        (),\n    )\n"},
+        {LogLevel::Debug, "Err(\n    (),\n)", "varnelo",
+         "[DEBUG varnelo] Err(\n        (),\n    )\n"},
         {LogLevel::Info, "a\n\nb", "varnelo", "[INFO  varnelo] a\n    \n    b\n"},
         {LogLevel::Info, "", "varnelo", "[INFO  varnelo] \n"},
         // Carriage returns are the message's own business; only line feeds continue.
@@ -72,7 +73,7 @@ TEST(LogFormat, AnsiBytesOfEachLevel) {
 
 TEST(LogFormat, ConsoleAttributesOfThePieces) {
     const std::pair<LogLevel, std::uint16_t> cases[] = {
-        {LogLevel::Error, 0x0004}, {LogLevel::Warn, 0x0006}, {LogLevel::Info, 0x0002},
+        {LogLevel::Error, 0x0004}, {LogLevel::Warn, 0x0006},  {LogLevel::Info, 0x0002},
         {LogLevel::Debug, 0x0001}, {LogLevel::Trace, 0x0003},
     };
     for (const auto& [level, attr] : cases) {
@@ -98,44 +99,45 @@ TEST(LogFormat, ReusedPiecesCarryNothingOver) {
     StyledText pieces;
     format_record(record(LogLevel::Debug, std::string(300, 'x') + "\nend"), pieces);
     format_record(record(LogLevel::Info, "ok", ""), pieces);
-    EXPECT_EQ(render_ansi(pieces),
-              "\x1b[0m\x1b[38;5;8m[\x1b[0m\x1b[0m\x1b[32mINFO \x1b[0m\x1b[0m\x1b[38;5;8m]\x1b[0m ok\n");
+    EXPECT_EQ(
+        render_ansi(pieces),
+        "\x1b[0m\x1b[38;5;8m[\x1b[0m\x1b[0m\x1b[32mINFO \x1b[0m\x1b[0m\x1b[38;5;8m]\x1b[0m ok\n");
 }
 
 TEST(LogColour, Decision) {
-    using enum LogStyle;
+    using enum Rendering;
     const std::optional<std::string> unset;
     struct Case {
-        ColorMode mode;
+        bool terminal;
         std::optional<std::string> term;
         bool no_color;
         bool refused;
-        LogStyle expected;
+        Rendering expected;
     };
     const Case cases[] = {
         // Not a terminal: never styled, whatever the environment says.
-        {ColorMode::Never, unset, false, false, Plain},
-        {ColorMode::Never, "xterm-256color", false, false, Plain},
-        {ColorMode::Never, unset, false, true, Plain},
+        {false, unset, false, false, Plain},
+        {false, "xterm-256color", false, false, Plain},
+        {false, unset, false, true, Plain},
         // A terminal that takes ANSI sequences.
-        {ColorMode::Automatic, unset, false, false, Ansi},
-        {ColorMode::Automatic, "xterm", false, false, Ansi},
-        {ColorMode::Automatic, "cygwin", false, false, Ansi},
-        {ColorMode::Automatic, "", false, false, Ansi},
-        {ColorMode::Automatic, "Dumb", false, false, Ansi},  // the test is case-sensitive
-        {ColorMode::Automatic, "dumb", false, false, Plain},
-        {ColorMode::Automatic, "dumb", false, true, Plain},
-        {ColorMode::Automatic, unset, true, false, Plain},
-        {ColorMode::Automatic, "xterm", true, true, Plain},
+        {true, unset, false, false, Ansi},
+        {true, "xterm", false, false, Ansi},
+        {true, "cygwin", false, false, Ansi},
+        {true, "", false, false, Ansi},
+        {true, "Dumb", false, false, Ansi},  // the test is case-sensitive
+        {true, "dumb", false, false, Plain},
+        {true, "dumb", false, true, Plain},
+        {true, unset, true, false, Plain},
+        {true, "xterm", true, true, Plain},
         // A console that refused ANSI processing.
-        {ColorMode::Automatic, unset, false, true, ConsoleAttributes},
-        {ColorMode::Automatic, "cygwin", false, true, ConsoleAttributes},
-        {ColorMode::Automatic, "xterm", false, true, Ansi},
-        {ColorMode::Automatic, "", false, true, Ansi},
+        {true, unset, false, true, ConsoleAttributes},
+        {true, "cygwin", false, true, ConsoleAttributes},
+        {true, "xterm", false, true, Ansi},
+        {true, "", false, true, Ansi},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(decide_log_style(c.mode, c.term, c.no_color, c.refused), c.expected)
-            << "mode=" << int(c.mode) << " TERM=" << c.term.value_or("(unset)")
+        EXPECT_EQ(decide_log_style(c.terminal, c.term, c.no_color, c.refused), c.expected)
+            << "terminal=" << c.terminal << " TERM=" << c.term.value_or("(unset)")
             << " NO_COLOR=" << c.no_color << " refused=" << c.refused;
     }
 }

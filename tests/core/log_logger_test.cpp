@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,12 +39,11 @@ public:
     }
 };
 
-LogRecord info(std::string_view message) {
-    return LogRecord{LogLevel::Info, "varnelo", "varnelo", "f.cpp", 1, message};
-}
+LogRecord info(std::string_view message) { return LogRecord{LogLevel::Info, "varnelo", message}; }
 
-const std::string INFO_ANSI = "\x1b[0m\x1b[38;5;8m[\x1b[0m\x1b[0m\x1b[32mINFO \x1b[0m varnelo"
-                              "\x1b[0m\x1b[38;5;8m]\x1b[0m ";
+const std::string INFO_ANSI =
+    "\x1b[0m\x1b[38;5;8m[\x1b[0m\x1b[0m\x1b[32mINFO \x1b[0m varnelo"
+    "\x1b[0m\x1b[38;5;8m]\x1b[0m ";
 
 TEST(ConsoleLogger, OneWritePerRecordInTheChosenStyle) {
     struct Case {
@@ -52,12 +52,12 @@ TEST(ConsoleLogger, OneWritePerRecordInTheChosenStyle) {
         std::string expected;  // empty: the attribute path
     };
     const Case cases[] = {
-        {{true, ColorMode::Never, false}, {}, "[INFO  varnelo] Готово\n    да\n"},
-        {{true, ColorMode::Automatic, false}, {}, INFO_ANSI + "Готово\n    да\n"},
-        {{true, ColorMode::Automatic, false}, {{"NO_COLOR", ""}}, "[INFO  varnelo] Готово\n    да\n"},
-        {{true, ColorMode::Automatic, false}, {{"TERM", "dumb"}}, "[INFO  varnelo] Готово\n    да\n"},
-        {{true, ColorMode::Automatic, true}, {{"TERM", "xterm"}}, INFO_ANSI + "Готово\n    да\n"},
-        {{true, ColorMode::Automatic, true}, {}, ""},
+        {{true, false, false}, {}, "[INFO  varnelo] Готово\n    да\n"},
+        {{true, true, false}, {}, INFO_ANSI + "Готово\n    да\n"},
+        {{true, true, false}, {{"NO_COLOR", ""}}, "[INFO  varnelo] Готово\n    да\n"},
+        {{true, true, false}, {{"TERM", "dumb"}}, "[INFO  varnelo] Готово\n    да\n"},
+        {{true, true, true}, {{"TERM", "xterm"}}, INFO_ANSI + "Готово\n    да\n"},
+        {{true, true, true}, {}, ""},
     };
     for (const Case& c : cases) {
         RecordingOutput out;
@@ -79,7 +79,7 @@ TEST(ConsoleLogger, OneWritePerRecordInTheChosenStyle) {
 
 TEST(ConsoleLogger, ColoursAreDecidedAtTheFirstRecordOnly) {
     RecordingOutput out;
-    ConsoleLogger logger(out, {true, ColorMode::Automatic, false});
+    ConsoleLogger logger(out, {true, true, false});
     EXPECT_EQ(logger.style(), std::nullopt);
     EXPECT_EQ(out.env_reads, 0);
 
@@ -88,14 +88,14 @@ TEST(ConsoleLogger, ColoursAreDecidedAtTheFirstRecordOnly) {
     out.env["NO_COLOR"] = "1";  // too late: the first record fixed the style
     logger.write(info("b"));
     EXPECT_EQ(out.env_reads, reads);
-    EXPECT_EQ(logger.style(), LogStyle::Ansi);
+    EXPECT_EQ(logger.style(), Rendering::Ansi);
     ASSERT_EQ(out.writes.size(), 2u);
     EXPECT_EQ(out.writes[1], INFO_ANSI + "b\n");
 }
 
 TEST(ConsoleLogger, RawTextIsUnstyledAndDoesNotFixTheStyle) {
     RecordingOutput out;
-    ConsoleLogger logger(out, {true, ColorMode::Automatic, true});
+    ConsoleLogger logger(out, {true, true, true});
     EXPECT_TRUE(logger.write_raw("Нажмите Enter\n"));
     EXPECT_EQ(logger.style(), std::nullopt);
     ASSERT_EQ(out.writes.size(), 1u);
@@ -109,7 +109,7 @@ TEST(ConsoleLogger, RawTextIsUnstyledAndDoesNotFixTheStyle) {
 TEST(ConsoleLogger, FailedWritesAreDroppedAndLoggingGoesOn) {
     RecordingOutput out;
     out.fail = true;
-    ConsoleLogger logger(out, {true, ColorMode::Never, false});
+    ConsoleLogger logger(out, {true, false, false});
     logger.write(info("a"));
     out.fail = false;
     logger.write(info("b"));
@@ -119,7 +119,7 @@ TEST(ConsoleLogger, FailedWritesAreDroppedAndLoggingGoesOn) {
 
 TEST(ConsoleLogger, NoStandardOutputDiscardsEverything) {
     RecordingOutput out;
-    ConsoleLogger logger(out, {false, ColorMode::Never, false});
+    ConsoleLogger logger(out, {false, false, false});
     logger.write(info("a"));
     EXPECT_FALSE(logger.write_raw("b"));
     EXPECT_TRUE(out.writes.empty());
@@ -128,7 +128,7 @@ TEST(ConsoleLogger, NoStandardOutputDiscardsEverything) {
 
 TEST(ConsoleLogger, RecordsFromSeveralThreadsArriveWhole) {
     RecordingOutput out;
-    ConsoleLogger logger(out, {true, ColorMode::Automatic, false});
+    ConsoleLogger logger(out, {true, true, false});
     constexpr int THREADS = 4;
     constexpr int RECORDS = 200;
     std::vector<std::thread> threads;
@@ -150,34 +150,39 @@ TEST(ConsoleLogger, RecordsFromSeveralThreadsArriveWhole) {
 class CollectingSink : public LogSink {
 public:
     std::vector<std::pair<LogRecord, std::string>> records;
-    void write(const LogRecord& record) override { records.push_back({record, std::string(record.message)}); }
+    void write(const LogRecord& record) override {
+        records.push_back({record, std::string(record.message)});
+    }
 };
 
 class LogCalls : public ::testing::Test {
 protected:
-    void TearDown() override { install_log_sink(nullptr, 0); }
+    void TearDown() override { remove_log_sink(); }
     CollectingSink sink;
 };
 
 TEST_F(LogCalls, ThresholdSelectsLevels) {
     struct Case {
-        int threshold;
+        std::optional<LogLevel> threshold;  // nothing: no sink, the log is off
         std::vector<LogLevel> shown;
     };
     const Case cases[] = {
-        {3, {LogLevel::Warn, LogLevel::Info}},
-        {4, {LogLevel::Warn, LogLevel::Info, LogLevel::Debug}},
-        {0, {}},
+        {LogLevel::Info, {LogLevel::Warn, LogLevel::Info}},
+        {LogLevel::Debug, {LogLevel::Warn, LogLevel::Info, LogLevel::Debug}},
+        {std::nullopt, {}},
     };
     for (const Case& c : cases) {
         sink.records.clear();
-        install_log_sink(&sink, c.threshold);
+        if (c.threshold)
+            install_log_sink(&sink, *c.threshold);
+        else
+            remove_log_sink();
         LOG_WARN("w");
         LOG_INFO("i");
         LOG_DEBUG("d");
         std::vector<LogLevel> got;
         for (const auto& [r, message] : sink.records) got.push_back(r.level);
-        EXPECT_EQ(got, c.shown) << c.threshold;
+        EXPECT_EQ(got, c.shown) << (c.threshold ? int(*c.threshold) : 0);
     }
 }
 
@@ -191,7 +196,7 @@ TEST_F(LogCalls, MessageIsBuiltOnlyPastTheThreshold) {
     LOG_WARN(message("before"));
     EXPECT_EQ(built, 0);
 
-    install_log_sink(&sink, 3);
+    install_log_sink(&sink, LogLevel::Info);
     LOG_DEBUG(message("debug"));
     EXPECT_EQ(built, 0);
     LOG_INFO(message("Открытие УП в Cimco Edit"));
@@ -200,13 +205,12 @@ TEST_F(LogCalls, MessageIsBuiltOnlyPastTheThreshold) {
     const auto& [r, text] = sink.records[0];
     EXPECT_EQ(r.level, LogLevel::Info);
     EXPECT_EQ(r.target, "varnelo");
-    EXPECT_EQ(r.module_path, "varnelo");
     EXPECT_EQ(text, "Открытие УП в Cimco Edit");
 }
 
 TEST_F(LogCalls, UninstalledSinkReceivesNothing) {
-    install_log_sink(&sink, 4);
-    install_log_sink(nullptr, 4);
+    install_log_sink(&sink, LogLevel::Debug);
+    remove_log_sink();
     EXPECT_EQ(max_level.load(), 0);
     LOG_WARN("w");
     EXPECT_TRUE(sink.records.empty());

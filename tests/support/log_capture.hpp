@@ -23,10 +23,8 @@ inline void PrintTo(const Record& r, std::ostream* os) {
 /// Installed for its lifetime at the given threshold; keeps every record.
 class Collect : public LogSink {
 public:
-    explicit Collect(LogLevel threshold = LogLevel::Debug) {
-        install_log_sink(this, static_cast<int>(threshold));
-    }
-    ~Collect() override { install_log_sink(nullptr, 0); }
+    explicit Collect(LogLevel threshold = LogLevel::Debug) { install_log_sink(this, threshold); }
+    ~Collect() override { remove_log_sink(); }
     void write(const LogRecord& r) override {
         records.push_back({r.level, std::string(r.message)});
     }

@@ -69,7 +69,7 @@ TEST_F(ConsoleBuffer, AttributePathColoursTheLevelAndKeepsTheBackground) {
     SetConsoleOutputCP(437);
     SetConsoleCursorPosition(buffer_, COORD{0, 0});
     StyledText pieces;
-    format_record(LogRecord{LogLevel::Warn, "varnelo", "varnelo", "f", 1, "Ошибка"}, pieces);
+    format_record(LogRecord{LogLevel::Warn, "varnelo", "Ошибка"}, pieces);
     ASSERT_TRUE(win::write_with_attributes(buffer_, pieces, SAVED));
 
     const std::wstring line = L"[WARN  varnelo] Ошибка";
