@@ -1,6 +1,7 @@
 #include "cli/words.hpp"
 
 #include "cli/flags.hpp"
+#include "text/path.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
@@ -67,8 +68,6 @@ std::u16string argument_word(std::u16string_view line, std::size_t& pos) {
     return word;
 }
 
-bool is_ascii_letter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
 }  // namespace
 
 std::vector<std::u16string> split_command_line(std::u16string_view line,
@@ -88,7 +87,7 @@ std::vector<std::u16string> split_command_line(std::u16string_view line,
 std::string invocation_name(std::u16string_view program_word) {
     std::u16string_view path = program_word;
     // A drive prefix ("C:name.exe") is not part of the name.
-    if (path.size() >= 2 && path[1] == u':' && is_ascii_letter(path[0])) path.remove_prefix(2);
+    if (text::has_drive_prefix(path)) path.remove_prefix(2);
     // The last component that names something: trailing separators and "."
     // are skipped as a path reader would; ".." names no file.
     std::u16string_view last;

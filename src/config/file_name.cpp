@@ -2,12 +2,13 @@
 
 #include <vector>
 
+#include "text/path.hpp"
 #include "text/unicode.hpp"
 
 namespace varnelo {
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+using text::is_separator;
 
 struct SplitPath {
     std::string root;  // "C:" or "\\server\share"; empty when the path has neither
@@ -28,8 +29,7 @@ std::vector<std::string_view> split_parts(std::string_view s) {
 
 SplitPath split_path(std::string_view path) {
     SplitPath out;
-    if (path.size() >= 2 && path[1] == ':' &&
-        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    if (text::has_drive_prefix(path)) {
         out.root = path.substr(0, 2);
         out.parts = split_parts(path.substr(2));
     } else if (path.size() >= 2 && is_separator(path[0]) && is_separator(path[1])) {

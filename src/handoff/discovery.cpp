@@ -6,11 +6,6 @@
 #include "text/utf.hpp"
 
 namespace varnelo {
-namespace {
-
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-}  // namespace
 
 std::optional<std::u16string_view> name_extension(std::u16string_view name) {
     std::size_t dot = name.rfind(u'.');
@@ -26,15 +21,6 @@ bool has_supported_extension(std::u16string_view name,
     for (const std::string& entry : support_extensions)
         if (entry == lowered) return true;
     return false;
-}
-
-std::string join_path(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    bool ends_in_separator = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
-    bool bare_drive = folder.size() == 2 && is_ascii_letter(folder[0]) && folder[1] == ':';
-    if (!ends_in_separator && !bare_drive) path += '\\';
-    path += name;
-    return path;
 }
 
 std::optional<NcCandidate> pick_newest(const std::vector<NcCandidate>& candidates) {

@@ -9,7 +9,11 @@
 #include <variant>
 #include <vector>
 
+#include "text/path.hpp"
+
 namespace varnelo {
+
+using text::join_path;
 
 /// One accepted entry of the output folder.
 struct NcCandidate {
@@ -49,10 +53,6 @@ std::optional<std::u16string_view> name_extension(std::u16string_view name);
 /// entries byte for byte; the entries are taken as written.
 bool has_supported_extension(std::u16string_view name,
                              const std::vector<std::string>& support_extensions);
-
-/// The folder text, a "\" unless it already ends in "\" or "/" or is a bare
-/// drive ("C:"), then the name.
-std::string join_path(std::string_view folder, std::string_view name);
 
 /// The candidate with the greatest time; of equal times, the later listed.
 std::optional<NcCandidate> pick_newest(const std::vector<NcCandidate>& candidates);

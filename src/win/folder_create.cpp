@@ -2,13 +2,12 @@
 
 #include <windows.h>
 
+#include "text/path.hpp"
 #include "win/os_error.hpp"
 #include "win/system_path.hpp"
 
 namespace varnelo::win {
 namespace {
-
-bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool is_folder(const std::wstring& path) {
     DWORD attrs = GetFileAttributesW(path.c_str());
@@ -16,8 +15,8 @@ bool is_folder(const std::wstring& path) {
 }
 
 StepOutcome create(std::wstring path, int depth) {
-    while (path.size() > 1 && is_separator(path.back())) path.pop_back();
-    if (path.empty() || (path.size() == 2 && path[1] == L':') || is_folder(path)) return {};
+    while (path.size() > 1 && text::is_separator(path.back())) path.pop_back();
+    if (path.empty() || text::is_bare_drive(std::wstring_view(path)) || is_folder(path)) return {};
     if (CreateDirectoryW(path.c_str(), nullptr)) return {};
     DWORD code = GetLastError();
     if (code == ERROR_ALREADY_EXISTS && is_folder(path)) return {};

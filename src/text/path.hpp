@@ -1,0 +1,37 @@
+#pragma once
+// The few rules of Windows paths the program needs, in one place: separators,
+// drive prefixes, joining a folder and a name, the folder part of a path.
+
+#include <string>
+#include <string_view>
+
+namespace varnelo::text {
+
+/// "\" or "/", in any character type.
+template <class Char>
+constexpr bool is_separator(Char c) {
+    return c == Char('\\') || c == Char('/');
+}
+
+/// The path starts with a drive letter and its colon ("C:", "c:\x").
+template <class Char>
+constexpr bool has_drive_prefix(std::basic_string_view<Char> path) {
+    if (path.size() < 2 || path[1] != Char(':')) return false;
+    Char c = path[0];
+    return (c >= Char('A') && c <= Char('Z')) || (c >= Char('a') && c <= Char('z'));
+}
+
+/// A drive letter and its colon, nothing more.
+template <class Char>
+constexpr bool is_bare_drive(std::basic_string_view<Char> path) {
+    return path.size() == 2 && has_drive_prefix(path);
+}
+
+/// The folder text, a "\" unless it already ends in "\" or "/" or is a bare
+/// drive ("C:"), then the name.
+std::string join_path(std::string_view folder, std::string_view name);
+
+/// The folder part of a path, its final separator kept ("C:\x\a.exe" -> "C:\x\").
+std::string parent_folder(std::string_view path);
+
+}  // namespace varnelo::text
