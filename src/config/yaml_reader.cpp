@@ -93,6 +93,29 @@ bool is_decimal_float(std::string_view s) {
     return i == s.size() && (fraction || exponent);
 }
 
+// Whether an unsigned decimal float is 1 or more: where its first non-zero
+// digit stands, moved by the exponent. Only asked of numbers beyond the range
+// of a double, which are far from 1 either way.
+bool at_least_one(std::string_view s) {
+    std::size_t point = std::min({s.find('.'), s.find_first_of("eE"), s.size()});
+    std::size_t first = s.find_first_not_of("0.");
+    if (first == std::string_view::npos || s[first] == 'e' || s[first] == 'E') return false;
+    // The power of ten of the first non-zero digit.
+    long long power = first < point ? static_cast<long long>(point - first - 1)
+                                    : -static_cast<long long>(first - point);
+    std::size_t e = s.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        std::string_view digits = s.substr(e + 1);
+        bool minus = digits.starts_with('-');
+        if (minus || digits.starts_with('+')) digits.remove_prefix(1);
+        long long exponent = 0;
+        // Saturated: past a million the answer no longer changes.
+        for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        power += minus ? -exponent : exponent;
+    }
+    return power >= 0;
+}
+
 std::optional<double> parse_float(std::string_view s) {
     constexpr double INF = std::numeric_limits<double>::infinity();
     constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
@@ -113,8 +136,14 @@ std::optional<double> parse_float(std::string_view s) {
     double value = 0;
     auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value,
                                      std::chars_format::general);
-    // Beyond the range of a double: kept as the text the user wrote.
-    if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
+    if (end != body.data() + body.size()) return std::nullopt;
+    // Beyond the range of a double, the number rounds as any float does: to
+    // infinity when it is large, to zero when it is tiny.
+    if (ec == std::errc::result_out_of_range) {
+        value = at_least_one(body) ? INF : 0.0;
+    } else if (ec != std::errc()) {
+        return std::nullopt;
+    }
     return negative ? -value : value;
 }
 

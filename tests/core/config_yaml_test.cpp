@@ -175,7 +175,19 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"1e", t("1e")},
         {"e3", t("e3")},
         {"1.2.3", t("1.2.3")},
-        {"1e400", t("1e400")},
+        // Beyond the range of a double: rounded to infinity or to zero, the
+        // sign kept; the direction comes from the whole magnitude, not the
+        // exponent's sign.
+        {"1e400", f(INF)},
+        {"-1e400", f(-INF)},
+        {"1e-400", f(0.0)},
+        {"-1e-400", f(-0.0)},
+        {"1" + std::string(400, '0') + ".0", f(INF)},
+        {"0." + std::string(400, '0') + "1", f(0.0)},
+        {"0." + std::string(500, '0') + "1e100", f(0.0)},
+        {"1" + std::string(500, '0') + "e-100", f(INF)},
+        {"1e99999999999999999999", f(INF)},
+        {"-1e-99999999999999999999", f(-0.0)},
         {".inf", f(INF)},
         {"-.inf", f(-INF)},
         {"+.inf", t("+.inf")},
