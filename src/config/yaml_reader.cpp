@@ -205,6 +205,9 @@ struct Frame {
     Node node;
     std::optional<std::string> anchor;
     std::optional<Node> key;  // a mapping's key, waiting for its value
+    // A mapping's keys and their places in it, so that a repeated key is
+    // found without a scan of the entries.
+    std::unordered_map<std::string, std::size_t> places;
 };
 
 class TreeBuilder {
@@ -365,11 +368,12 @@ private:
         const std::string* key_text = key.value.as_text();
         if (!key_text) return std::nullopt;
         parent.node.cost += key.cost + node.cost;
-        auto same = std::ranges::find(entries, *key_text, &ConfigEntry::key);
-        if (same != entries.end())
-            same->value = std::move(node.value);  // a repeated key: the last value wins
-        else
+        // A repeated key keeps its first place and takes the last value.
+        auto [place, fresh] = parent.places.try_emplace(*key_text, entries.size());
+        if (fresh)
             entries.push_back(ConfigEntry{*key_text, std::move(node.value)});
+        else
+            entries[place->second].value = std::move(node.value);
         return std::nullopt;
     }
 
