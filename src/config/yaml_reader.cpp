@@ -196,8 +196,9 @@ struct EventHandle {
 // A finished value with what alias checks need to know about it.
 struct Node {
     ConfigValue value;
-    std::size_t cost = 0;    // values plus text bytes
-    std::size_t height = 0;  // collections on the deepest path, 0 for a scalar
+    std::size_t cost = 0;      // values plus text bytes
+    std::size_t anchored = 0;  // the part of cost that the anchor table holds already
+    std::size_t height = 0;    // collections on the deepest path, 0 for a scalar
 };
 
 // A list or mapping under construction.
@@ -297,7 +298,10 @@ private:
         if (stack_.size() + anchored.height > MAX_NESTING)
             return error_at(nesting_problem(), mark_of(e.start_mark));
         if (!charge(anchored.cost)) return too_large(e.start_mark);
-        return finish(Node(anchored), std::nullopt, e.start_mark);
+        // The copy is paid for in full here; anchors around it owe nothing more for it.
+        Node copy = anchored;
+        copy.anchored = 0;
+        return finish(std::move(copy), std::nullopt, e.start_mark);
     }
 
     std::optional<ConfigLoadError> on_collection_start(const yaml_event_t& e) {
@@ -327,7 +331,8 @@ private:
         return "nesting deeper than " + std::to_string(MAX_NESTING) + " levels";
     }
 
-    // Counts what anchors and aliases copy; false once past the limit.
+    // Counts what aliases copy and what the anchor table holds twice; false
+    // once past the limit.
     bool charge(std::size_t cost) {
         copied_ += cost;
         return copied_ <= MAX_ALIAS_EXPANSION;
@@ -338,11 +343,15 @@ private:
     }
 
     // A node is complete: remember it under its anchor, then place it. The
-    // anchor keeps a copy, which counts too: anchors nested in anchors would
-    // otherwise copy a large node once per level.
-    std::optional<ConfigLoadError> finish(Node node, std::optional<std::string> anchor, const yaml_mark_t& mark) {
+    // table keeps a copy of each anchored node. One copy of a node costs no
+    // more than the file itself, so it is free while nothing uses it; but the
+    // anchored nodes inside it are then held twice, which counts: anchors
+    // nested in anchors would otherwise copy a large node once per level.
+    std::optional<ConfigLoadError> finish(Node node, std::optional<std::string> anchor,
+                                          const yaml_mark_t& mark) {
         if (anchor) {
-            if (!charge(node.cost)) return too_large(mark);
+            if (!charge(node.anchored)) return too_large(mark);
+            node.anchored = node.cost;
             anchors_.insert_or_assign(std::move(*anchor), node);
         }
         if (stack_.empty()) {
@@ -353,6 +362,7 @@ private:
         parent.node.height = std::max(parent.node.height, node.height + 1);
         if (auto* list = std::get_if<ConfigValue::List>(&parent.node.value.data)) {
             parent.node.cost += node.cost;
+            parent.node.anchored += node.anchored;
             list->push_back(std::move(node.value));
             return std::nullopt;
         }
@@ -368,6 +378,7 @@ private:
         const std::string* key_text = key.value.as_text();
         if (!key_text) return std::nullopt;
         parent.node.cost += key.cost + node.cost;
+        parent.node.anchored += key.anchored + node.anchored;
         // A repeated key keeps its first place and takes the last value.
         auto [place, fresh] = parent.places.try_emplace(*key_text, entries.size());
         if (fresh)

@@ -339,9 +339,16 @@ TEST(ConfigYaml, FileErrors) {
         {"a syntax error in a later document", "a: 1\n---\nb: [\n",
          "did not find expected node content at line 4 column 1 in config.yml"},
         {"billion laughs", billion_laughs(),
-         "document too large after expanding anchors and aliases at line 5 column 10 in config.yml"},
+         "document too large after expanding anchors and aliases at line 5 column 15 in config.yml"},
         {"anchors nested in anchors", nested_anchors(200, 1000),
-         "document too large after expanding anchors and aliases at line 1 column 4341 in config.yml"},
+         "document too large after expanding anchors and aliases at line 1 column 4342 in config.yml"},
+        // An alias copies all of a large anchored node, however it got there.
+        {"an alias of a large node",
+         "note: &n " + std::string(MAX_ALIAS_EXPANSION, 'x') + "\ncopy: *n\n",
+         "document too large after expanding anchors and aliases at line 2 column 7 in config.yml"},
+        {"an alias of a large list around an anchor",
+         "a: &a [&b x, " + std::string(MAX_ALIAS_EXPANSION, 'x') + "]\nc: *a\n",
+         "document too large after expanding anchors and aliases at line 2 column 4 in config.yml"},
         {"100000 nested lists", repeat("[", 100000),
          "nesting deeper than 256 levels at line 1 column 257 in config.yml"},
         {"nested block lists", repeat("- ", 300),
@@ -373,6 +380,20 @@ TEST(ConfigYaml, LimitsLeaveRoomForRealFiles) {
     ASSERT_TRUE(wide.has_value()) << wide.error().message;
     EXPECT_EQ(wide->as_mapping()->size(), 1001u);
     EXPECT_EQ(*wide->find("k999"), list({t("nc"), t("eia"), t("mpf")}));
+
+    // Anchors that no alias uses, or whose aliases copy little, cost nothing
+    // however large their nodes are.
+    const std::string big(MAX_ALIAS_EXPANSION, 'x');
+    const std::string unused[] = {
+        "note: &n " + big + "\n",
+        "note: &n [" + big + ", " + big + "]\n",
+        "list: &l [&s small, " + big + "]\ncopy: *s\n",
+        "map: &m {a: &s small, b: " + big + "}\ncopy: *s\nagain: *s\n",
+    };
+    for (const std::string& text : unused) {
+        auto tree = parse_config_text(text, "config.yml");
+        EXPECT_TRUE(tree.has_value()) << text.substr(0, 20) << ": " << tree.error().message;
+    }
 }
 
 }  // namespace
