@@ -11,6 +11,7 @@
 #include "config/default_config.hpp"
 #include "config/yaml_reader.hpp"
 #include "config/yaml_writer.hpp"
+#include "text/utf.hpp"
 
 namespace varnelo {
 
@@ -77,6 +78,12 @@ TEST(ConfigYaml, DefaultRecordText) {
         {"o'neil #1", "output_path: 'Z:\\Creo Settings TQR\\o''neil #1_6_0\\NC_OUT'"},
         // A hash with no space before it is plain text.
         {"ivan#2", "output_path: Z:\\Creo Settings TQR\\ivan#2_6_0\\NC_OUT"},
+        // Characters beyond U+FFFF are written as they are, in every style.
+        {"ivan😀", "output_path: Z:\\Creo Settings TQR\\ivan😀_6_0\\NC_OUT"},
+        {"𝔸😀 #1", "output_path: 'Z:\\Creo Settings TQR\\𝔸😀 #1_6_0\\NC_OUT'"},
+        {"\x01😀", "output_path: \"Z:\\\\Creo Settings TQR\\\\\\x01😀_6_0\\\\NC_OUT\""},
+        // A private-use letter of the user's own stays as it is too.
+        {"\uE000😀", "output_path: Z:\\Creo Settings TQR\\\uE000😀_6_0\\NC_OUT"},
     };
     for (const Case& c : cases) {
         auto text = config_to_yaml(default_config_for(c.login));
@@ -97,6 +104,7 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
         default_config_for("Иванов"),
         default_config_for("ivan #2"),
         default_config_for("o'neil #1"),
+        default_config_for("ivan😀"),
         with([](AppConfig& c) { c.autoclose = true; }),
         with([](AppConfig& c) { c.support_extensions.clear(); }),
         // Texts that would read as another kind, or not at all, when plain.
@@ -114,6 +122,19 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
         }),
         with([](AppConfig& c) { c.output_path = std::string(5000, 'x') + " " + std::string(5000, 'y'); }),
         with([](AppConfig& c) { c.cimco_path = std::string("nul\0byte and \x7f", 14); }),
+        // Characters beyond U+FFFF in every scalar style, beside private-use
+        // characters that the writer must not take for its own.
+        with([](AppConfig& c) {
+            c.cimco_path = "\uE000\uE001\uF8FF😀";
+            c.fallback_program = "two\nlines 😀";
+            c.output_path = "😀 #x 😀";
+            c.support_extensions = {"😀", "\U0010FFFF", "'😀'", "\uE002", "\x7f😀"};
+        }),
+        // Every private-use character taken: the writer falls back on escapes.
+        with([](AppConfig& c) {
+            for (char32_t cp = 0xE000; cp <= 0xF8FF; ++cp) text::append_utf8(c.cimco_path, cp);
+            c.fallback_program = "😀";
+        }),
     };
     for (const AppConfig& record : records) {
         auto text = config_to_yaml(record);
