@@ -184,6 +184,9 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"-0x10", t("-0x10")},
         {"0o17", i(15)},
         {"0o8", t("0o8")},
+        {"0O17", t("0O17")},  // the prefixes are lower case only, like 0X1F
+        {"0o", t("0o")},
+        {"-0o17", t("-0o17")},
         {"1_000", t("1_000")},
         {"2.50", f(2.5)},
         {"-2.5", f(-2.5)},
@@ -354,6 +357,23 @@ TEST(ConfigYaml, FileErrors) {
          "control characters are not allowed at line 2 column 5 in config.yml"},
         {"a control character after a byte-order mark", "\xEF\xBB\xBF\x02",
          "control characters are not allowed at line 1 column 1 in config.yml"},
+        // Other line ends count as one line each, both in the parser's own
+        // positions and in those of invalid characters; columns count
+        // characters, not bytes.
+        {"a value where a key belongs, after CR LF", "a: 1\r\n b: 2\r\n",
+         "mapping values are not allowed in this context at line 2 column 3 in config.yml"},
+        {"a control character after CR LF", "a: 1\r\nb: x\x01y\r\n",
+         "control characters are not allowed at line 2 column 5 in config.yml"},
+        {"a value where a key belongs, after lone CRs", "a: 1\r\r b: 2\r",
+         "mapping values are not allowed in this context at line 3 column 3 in config.yml"},
+        {"a control character after lone CRs", "a: 1\r\rb: x\x01y\r",
+         "control characters are not allowed at line 3 column 5 in config.yml"},
+        {"a value where a key belongs, after NEL", "a: 1\xC2\x85 b: 2\xC2\x85",
+         "mapping values are not allowed in this context at line 2 column 3 in config.yml"},
+        {"a control character after NEL and Cyrillic", "a: 1\xC2\x85ключ: x\x01y\xC2\x85",
+         "control characters are not allowed at line 2 column 8 in config.yml"},
+        {"a control character after a line separator", "a: 1\xE2\x80\xA8" "b: x\x01y",
+         "control characters are not allowed at line 2 column 5 in config.yml"},
         {"an undefined alias", "a: *nowhere\n", "found undefined alias at line 1 column 4 in config.yml"},
         {"an alias of the node being defined", "a: &x [*x]\n",
          "found undefined alias at line 1 column 8 in config.yml"},
