@@ -82,6 +82,10 @@ TEST(ConfigYaml, DefaultRecordText) {
         {"ivan😀", "output_path: Z:\\Creo Settings TQR\\ivan😀_6_0\\NC_OUT"},
         {"𝔸😀 #1", "output_path: 'Z:\\Creo Settings TQR\\𝔸😀 #1_6_0\\NC_OUT'"},
         {"\x01😀", "output_path: \"Z:\\\\Creo Settings TQR\\\\\\x01😀_6_0\\\\NC_OUT\""},
+        // However long, a line is never wrapped.
+        {"a login name long enough to take the path past eighty columns",
+         "output_path: Z:\\Creo Settings TQR\\a login name long enough to take the path past eighty "
+         "columns_6_0\\NC_OUT"},
         // A private-use letter of the user's own stays as it is too.
         {"\uE000😀", "output_path: Z:\\Creo Settings TQR\\\uE000😀_6_0\\NC_OUT"},
     };
@@ -316,12 +320,15 @@ std::string billion_laughs() {
 }
 
 // Anchors around anchors around one long list: each level's anchor would keep
-// its own copy of the list.
-std::string nested_anchors(int levels, int items) {
+// its own copy of the list. The levels are lists, or mappings of one key.
+std::string nested_anchors(int levels, int items, bool maps = false) {
     std::string text = "a: ";
-    for (int k = 0; k < levels; ++k) text.append("&n").append(std::to_string(k)).append(" [");
+    for (int k = 0; k < levels; ++k)
+        text.append("&n").append(std::to_string(k)).append(maps ? " {k: " : " [");
+    text += maps ? "[" : "";
     for (int k = 0; k < items; ++k) text.append(k ? ", x" : "x");
-    return text + repeat("]", std::size_t(levels)) + "\n";
+    text += maps ? "]" : "";
+    return text + repeat(maps ? "}" : "]", std::size_t(levels)) + "\n";
 }
 
 // Each anchor holds the one before it: deep trees from a shallow file.
@@ -372,8 +379,9 @@ TEST(ConfigYaml, FileErrors) {
          "mapping values are not allowed in this context at line 2 column 3 in config.yml"},
         {"a control character after NEL and Cyrillic", "a: 1\xC2\x85ключ: x\x01y\xC2\x85",
          "control characters are not allowed at line 2 column 8 in config.yml"},
-        {"a control character after a line separator", "a: 1\xE2\x80\xA8" "b: x\x01y",
-         "control characters are not allowed at line 2 column 5 in config.yml"},
+        {"a control character after line and paragraph separators",
+         "a: 1\xE2\x80\xA8" "b: 2\xE2\x80\xA9" "c: x\x01y",
+         "control characters are not allowed at line 3 column 5 in config.yml"},
         {"an undefined alias", "a: *nowhere\n", "found undefined alias at line 1 column 4 in config.yml"},
         {"an alias of the node being defined", "a: &x [*x]\n",
          "found undefined alias at line 1 column 8 in config.yml"},
@@ -383,6 +391,8 @@ TEST(ConfigYaml, FileErrors) {
          "document too large after expanding anchors and aliases at line 5 column 15 in config.yml"},
         {"anchors nested in anchors", nested_anchors(200, 1000),
          "document too large after expanding anchors and aliases at line 1 column 4342 in config.yml"},
+        {"anchors nested in anchored mappings", nested_anchors(200, 1000, true),
+         "document too large after expanding anchors and aliases at line 1 column 4943 in config.yml"},
         // An alias copies all of a large anchored node, however it got there.
         {"an alias of a large node",
          "note: &n " + std::string(MAX_ALIAS_EXPANSION, 'x') + "\ncopy: *n\n",
