@@ -84,8 +84,8 @@ TEST(ConfigYaml, DefaultRecordText) {
         {"\x01😀", "output_path: \"Z:\\\\Creo Settings TQR\\\\\\x01😀_6_0\\\\NC_OUT\""},
         // However long, a line is never wrapped.
         {"a login name long enough to take the path past eighty columns",
-         "output_path: Z:\\Creo Settings TQR\\a login name long enough to take the path past eighty "
-         "columns_6_0\\NC_OUT"},
+         "output_path: Z:\\Creo Settings TQR\\a login name long enough to take the path "
+         "past eighty columns_6_0\\NC_OUT"},
         // A private-use letter of the user's own stays as it is too.
         {"\uE000😀", "output_path: Z:\\Creo Settings TQR\\\uE000😀_6_0\\NC_OUT"},
     };
@@ -392,7 +392,8 @@ TEST(ConfigYaml, FileErrors) {
         {"anchors nested in anchors", nested_anchors(200, 1000),
          "document too large after expanding anchors and aliases at line 1 column 4342 in config.yml"},
         {"anchors nested in anchored mappings", nested_anchors(200, 1000, true),
-         "document too large after expanding anchors and aliases at line 1 column 4943 in config.yml"},
+         "document too large after expanding anchors and aliases at line 1 column 4943 in "
+         "config.yml"},
         // An alias copies all of a large anchored node, however it got there.
         {"an alias of a large node",
          "note: &n " + std::string(MAX_ALIAS_EXPANSION, 'x') + "\ncopy: *n\n",
