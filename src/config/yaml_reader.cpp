@@ -109,7 +109,7 @@ bool at_least_one(std::string_view s) {
         bool minus = digits.starts_with('-');
         if (minus || digits.starts_with('+')) digits.remove_prefix(1);
         long long exponent = 0;
-        // Saturated: past a million the answer no longer changes.
+        // Saturated: no file holds so many digits that it would matter.
         for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
         power += minus ? -exponent : exponent;
     }
