@@ -5,10 +5,14 @@
 namespace varnelo {
 
 StepOutcome write_all(const WriteOnce& write, std::string_view bytes) {
+    int repeats = 0;
     while (!bytes.empty()) {
         std::expected<std::size_t, IoError> took = write(bytes);
         if (!took) {
-            if (took.error().kind == "Interrupted") continue;
+            if (took.error().kind == "Interrupted" && repeats < MAX_INTERRUPTED_REPEATS) {
+                ++repeats;
+                continue;
+            }
             return std::unexpected(took.error());
         }
         if (*took == 0)

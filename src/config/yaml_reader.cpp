@@ -93,6 +93,29 @@ bool is_decimal_float(std::string_view s) {
     return i == s.size() && (fraction || exponent);
 }
 
+// Whether an unsigned decimal float is 1 or more: where its first non-zero
+// digit stands, moved by the exponent. Only asked of numbers beyond the range
+// of a double, which are far from 1 either way.
+bool at_least_one(std::string_view s) {
+    std::size_t point = std::min({s.find('.'), s.find_first_of("eE"), s.size()});
+    std::size_t first = s.find_first_not_of("0.");
+    if (first == std::string_view::npos || s[first] == 'e' || s[first] == 'E') return false;
+    // The power of ten of the first non-zero digit.
+    long long power = first < point ? static_cast<long long>(point - first - 1)
+                                    : -static_cast<long long>(first - point);
+    std::size_t e = s.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        std::string_view digits = s.substr(e + 1);
+        bool minus = digits.starts_with('-');
+        if (minus || digits.starts_with('+')) digits.remove_prefix(1);
+        long long exponent = 0;
+        // Saturated: no file holds so many digits that it would matter.
+        for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        power += minus ? -exponent : exponent;
+    }
+    return power >= 0;
+}
+
 std::optional<double> parse_float(std::string_view s) {
     constexpr double INF = std::numeric_limits<double>::infinity();
     constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
@@ -113,8 +136,14 @@ std::optional<double> parse_float(std::string_view s) {
     double value = 0;
     auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value,
                                      std::chars_format::general);
-    // Beyond the range of a double: kept as the text the user wrote.
-    if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
+    if (end != body.data() + body.size()) return std::nullopt;
+    // Beyond the range of a double, the number rounds as any float does: to
+    // infinity when it is large, to zero when it is tiny.
+    if (ec == std::errc::result_out_of_range) {
+        value = at_least_one(body) ? INF : 0.0;
+    } else if (ec != std::errc()) {
+        return std::nullopt;
+    }
     return negative ? -value : value;
 }
 
@@ -167,8 +196,9 @@ struct EventHandle {
 // A finished value with what alias checks need to know about it.
 struct Node {
     ConfigValue value;
-    std::size_t cost = 0;    // values plus text bytes
-    std::size_t height = 0;  // collections on the deepest path, 0 for a scalar
+    std::size_t cost = 0;      // values plus text bytes
+    std::size_t anchored = 0;  // the part of cost that the anchor table holds already
+    std::size_t height = 0;    // collections on the deepest path, 0 for a scalar
 };
 
 // A list or mapping under construction.
@@ -176,6 +206,9 @@ struct Frame {
     Node node;
     std::optional<std::string> anchor;
     std::optional<Node> key;  // a mapping's key, waiting for its value
+    // A mapping's keys and their places in it, so that a repeated key is
+    // found without a scan of the entries.
+    std::unordered_map<std::string, std::size_t> places;
 };
 
 class TreeBuilder {
@@ -265,7 +298,10 @@ private:
         if (stack_.size() + anchored.height > MAX_NESTING)
             return error_at(nesting_problem(), mark_of(e.start_mark));
         if (!charge(anchored.cost)) return too_large(e.start_mark);
-        return finish(Node(anchored), std::nullopt, e.start_mark);
+        // The copy is paid for in full here; anchors around it owe nothing more for it.
+        Node copy = anchored;
+        copy.anchored = 0;
+        return finish(std::move(copy), std::nullopt, e.start_mark);
     }
 
     std::optional<ConfigLoadError> on_collection_start(const yaml_event_t& e) {
@@ -295,7 +331,8 @@ private:
         return "nesting deeper than " + std::to_string(MAX_NESTING) + " levels";
     }
 
-    // Counts what anchors and aliases copy; false once past the limit.
+    // Counts what aliases copy and what the anchor table holds twice; false
+    // once past the limit.
     bool charge(std::size_t cost) {
         copied_ += cost;
         return copied_ <= MAX_ALIAS_EXPANSION;
@@ -306,11 +343,15 @@ private:
     }
 
     // A node is complete: remember it under its anchor, then place it. The
-    // anchor keeps a copy, which counts too: anchors nested in anchors would
-    // otherwise copy a large node once per level.
-    std::optional<ConfigLoadError> finish(Node node, std::optional<std::string> anchor, const yaml_mark_t& mark) {
+    // table keeps a copy of each anchored node. One copy of a node costs no
+    // more than the file itself, so it is free while nothing uses it; but the
+    // anchored nodes inside it are then held twice, which counts: anchors
+    // nested in anchors would otherwise copy a large node once per level.
+    std::optional<ConfigLoadError> finish(Node node, std::optional<std::string> anchor,
+                                          const yaml_mark_t& mark) {
         if (anchor) {
-            if (!charge(node.cost)) return too_large(mark);
+            if (!charge(node.anchored)) return too_large(mark);
+            node.anchored = node.cost;
             anchors_.insert_or_assign(std::move(*anchor), node);
         }
         if (stack_.empty()) {
@@ -321,6 +362,7 @@ private:
         parent.node.height = std::max(parent.node.height, node.height + 1);
         if (auto* list = std::get_if<ConfigValue::List>(&parent.node.value.data)) {
             parent.node.cost += node.cost;
+            parent.node.anchored += node.anchored;
             list->push_back(std::move(node.value));
             return std::nullopt;
         }
@@ -336,11 +378,13 @@ private:
         const std::string* key_text = key.value.as_text();
         if (!key_text) return std::nullopt;
         parent.node.cost += key.cost + node.cost;
-        auto same = std::ranges::find(entries, *key_text, &ConfigEntry::key);
-        if (same != entries.end())
-            same->value = std::move(node.value);  // a repeated key: the last value wins
-        else
+        parent.node.anchored += key.anchored + node.anchored;
+        // A repeated key keeps its first place and takes the last value.
+        auto [place, fresh] = parent.places.try_emplace(*key_text, entries.size());
+        if (fresh)
             entries.push_back(ConfigEntry{*key_text, std::move(node.value)});
+        else
+            entries[place->second].value = std::move(node.value);
         return std::nullopt;
     }
 

@@ -15,9 +15,10 @@ namespace varnelo {
 /// needs more than a few levels.
 inline constexpr std::size_t MAX_NESTING = 256;
 
-/// How much the reader may copy for anchors and aliases, counted as one per
-/// value plus one per byte of text (keys included): a small file cannot grow
-/// into a huge tree.
+/// How much the reader may copy for aliases, and hold twice for anchors
+/// nested in anchored nodes, counted as one per value plus one per byte of
+/// text (keys included): a small file cannot grow into a huge tree. An anchor
+/// that nothing uses costs nothing.
 inline constexpr std::size_t MAX_ALIAS_EXPANSION = 100000;
 
 /// What an unquoted scalar stands for: null, boolean, integer, float or text.

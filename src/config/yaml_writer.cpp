@@ -5,8 +5,10 @@
 #include <climits>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "config/yaml_reader.hpp"
+#include "text/utf.hpp"
 
 namespace varnelo {
 namespace {
@@ -56,14 +58,85 @@ private:
     bool failed_event_ = false;
 };
 
-bool emit_text(Emitter& e, std::string_view text) {
+// libyaml's emitter takes every character beyond U+FFFF (an emoji in a
+// login name) for unprintable and writes the whole text double-quoted with
+// escapes. It is handed such characters as one private-use character that no
+// text of the record holds, which it writes as it is, and the originals are
+// put back into its output in order.
+class AstralStandIn {
+public:
+    explicit AstralStandIn(const AppConfig& config) {
+        constexpr char32_t FIRST = 0xE000, LAST = 0xF8FF;  // the private-use area
+        std::vector<bool> taken(LAST - FIRST + 1);
+        auto note = [&](std::string_view text) {
+            for (std::size_t pos = 0; pos < text.size();) {
+                char32_t cp = text::next_code_point(text, pos);
+                if (cp >= FIRST && cp <= LAST) taken[cp - FIRST] = true;
+            }
+        };
+        note(config.cimco_path);
+        note(config.fallback_program);
+        note(config.output_path);
+        for (const std::string& extension : config.support_extensions) note(extension);
+        for (char32_t cp = FIRST; cp <= LAST; ++cp) {
+            if (taken[cp - FIRST]) continue;
+            text::append_utf8(stand_in_, cp);
+            break;
+        }
+    }
+
+    // The text with each character beyond U+FFFF replaced by the stand-in.
+    // Left alone when no stand-in is free (the emitter then escapes them) and
+    // when it is not UTF-8 (the emitter then refuses it).
+    std::string hide(std::string_view text) {
+        if (stand_in_.empty() || !text::is_valid_utf8(text)) return std::string(text);
+        std::string out;
+        out.reserve(text.size());
+        for (std::size_t pos = 0; pos < text.size();) {
+            std::size_t from = pos;
+            if (text::next_code_point(text, pos) > 0xFFFF) {
+                hidden_.emplace_back(text.substr(from, pos - from));
+                out += stand_in_;
+            } else {
+                out.append(text.substr(from, pos - from));
+            }
+        }
+        return out;
+    }
+
+    // Puts the hidden characters back; false when the output does not hold
+    // exactly one stand-in for each of them.
+    bool restore(std::string& out) const {
+        if (hidden_.empty()) return true;
+        std::string restored;
+        restored.reserve(out.size());
+        std::size_t next = 0, from = 0;
+        for (std::size_t at; (at = out.find(stand_in_, from)) != std::string::npos;
+             from = at + stand_in_.size()) {
+            if (next == hidden_.size()) return false;
+            restored.append(out, from, at - from).append(hidden_[next++]);
+        }
+        if (next != hidden_.size()) return false;
+        restored.append(out, from);
+        out = std::move(restored);
+        return true;
+    }
+
+private:
+    std::string stand_in_;             // UTF-8; empty when every candidate is taken
+    std::vector<std::string> hidden_;  // the replaced characters, in order
+};
+
+bool emit_text(Emitter& e, AstralStandIn& astral, std::string_view text) {
     yaml_event_t ev;
     // A text that would read back as something else ("true", "12", "~", an
     // empty text) must not be plain; the emitter then quotes it.
     bool plain_reads_as_text = std::holds_alternative<std::string>(plain_scalar_value(text));
-    return e.emit(yaml_scalar_event_initialize(&ev, nullptr, nullptr, bytes_of(text), int(text.size()),
-                                               plain_reads_as_text, 1, YAML_PLAIN_SCALAR_STYLE),
-                  ev);
+    std::string handed = astral.hide(text);
+    return e.emit(
+        yaml_scalar_event_initialize(&ev, nullptr, nullptr, bytes_of(handed), int(handed.size()),
+                                     plain_reads_as_text, 1, YAML_PLAIN_SCALAR_STYLE),
+        ev);
 }
 
 }  // namespace
@@ -72,27 +145,34 @@ std::expected<std::string, ConfigLoadError> config_to_yaml(const AppConfig& conf
     std::string out;
     Emitter e(out);
     if (!e.ready()) return std::unexpected(ConfigLoadError{"cannot set up the YAML writer"});
+    AstralStandIn astral(config);
+    auto scalar = [&](std::string_view value) { return emit_text(e, astral, value); };
     yaml_event_t ev;
     auto pair = [&](std::string_view key, std::string_view value) {
-        return emit_text(e, key) && emit_text(e, value);
+        return scalar(key) && scalar(value);
     };
     bool ok = e.emit(yaml_stream_start_event_initialize(&ev, YAML_UTF8_ENCODING), ev) &&
               e.emit(yaml_document_start_event_initialize(&ev, nullptr, nullptr, nullptr, 1), ev) &&
-              e.emit(yaml_mapping_start_event_initialize(&ev, nullptr, nullptr, 1, YAML_BLOCK_MAPPING_STYLE),
+              e.emit(yaml_mapping_start_event_initialize(&ev, nullptr, nullptr, 1,
+                                                         YAML_BLOCK_MAPPING_STYLE),
                      ev) &&
-              pair("cimco_path", config.cimco_path) && pair("fallback_program", config.fallback_program) &&
-              pair("output_path", config.output_path) && emit_text(e, "support_extensions") &&
-              e.emit(yaml_sequence_start_event_initialize(&ev, nullptr, nullptr, 1, YAML_BLOCK_SEQUENCE_STYLE),
+              pair("cimco_path", config.cimco_path) &&
+              pair("fallback_program", config.fallback_program) &&
+              pair("output_path", config.output_path) && scalar("support_extensions") &&
+              e.emit(yaml_sequence_start_event_initialize(&ev, nullptr, nullptr, 1,
+                                                          YAML_BLOCK_SEQUENCE_STYLE),
                      ev);
-    for (const std::string& extension : config.support_extensions) ok = ok && emit_text(e, extension);
+    for (const std::string& extension : config.support_extensions) ok = ok && scalar(extension);
     std::string_view autoclose = config.autoclose ? "true" : "false";
-    ok = ok && e.emit(yaml_sequence_end_event_initialize(&ev), ev) && emit_text(e, "autoclose") &&
-         e.emit(yaml_scalar_event_initialize(&ev, nullptr, nullptr, bytes_of(autoclose), int(autoclose.size()), 1,
-                                             0, YAML_PLAIN_SCALAR_STYLE),
+    ok = ok && e.emit(yaml_sequence_end_event_initialize(&ev), ev) && scalar("autoclose") &&
+         e.emit(yaml_scalar_event_initialize(&ev, nullptr, nullptr, bytes_of(autoclose),
+                                             int(autoclose.size()), 1, 0, YAML_PLAIN_SCALAR_STYLE),
                 ev) &&
          e.emit(yaml_mapping_end_event_initialize(&ev), ev) &&
-         e.emit(yaml_document_end_event_initialize(&ev, 1), ev) && e.emit(yaml_stream_end_event_initialize(&ev), ev);
+         e.emit(yaml_document_end_event_initialize(&ev, 1), ev) &&
+         e.emit(yaml_stream_end_event_initialize(&ev), ev);
     if (!ok) return std::unexpected(e.error());
+    if (!astral.restore(out)) return std::unexpected(ConfigLoadError{"cannot write YAML"});
     return out;
 }
 

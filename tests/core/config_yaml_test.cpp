@@ -11,6 +11,7 @@
 #include "config/default_config.hpp"
 #include "config/yaml_reader.hpp"
 #include "config/yaml_writer.hpp"
+#include "text/utf.hpp"
 
 namespace varnelo {
 
@@ -77,6 +78,16 @@ TEST(ConfigYaml, DefaultRecordText) {
         {"o'neil #1", "output_path: 'Z:\\Creo Settings TQR\\o''neil #1_6_0\\NC_OUT'"},
         // A hash with no space before it is plain text.
         {"ivan#2", "output_path: Z:\\Creo Settings TQR\\ivan#2_6_0\\NC_OUT"},
+        // Characters beyond U+FFFF are written as they are, in every style.
+        {"ivan😀", "output_path: Z:\\Creo Settings TQR\\ivan😀_6_0\\NC_OUT"},
+        {"𝔸😀 #1", "output_path: 'Z:\\Creo Settings TQR\\𝔸😀 #1_6_0\\NC_OUT'"},
+        {"\x01😀", "output_path: \"Z:\\\\Creo Settings TQR\\\\\\x01😀_6_0\\\\NC_OUT\""},
+        // However long, a line is never wrapped.
+        {"a login name long enough to take the path past eighty columns",
+         "output_path: Z:\\Creo Settings TQR\\a login name long enough to take the path "
+         "past eighty columns_6_0\\NC_OUT"},
+        // A private-use letter of the user's own stays as it is too.
+        {"\uE000😀", "output_path: Z:\\Creo Settings TQR\\\uE000😀_6_0\\NC_OUT"},
     };
     for (const Case& c : cases) {
         auto text = config_to_yaml(default_config_for(c.login));
@@ -97,6 +108,7 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
         default_config_for("Иванов"),
         default_config_for("ivan #2"),
         default_config_for("o'neil #1"),
+        default_config_for("ivan😀"),
         with([](AppConfig& c) { c.autoclose = true; }),
         with([](AppConfig& c) { c.support_extensions.clear(); }),
         // Texts that would read as another kind, or not at all, when plain.
@@ -114,6 +126,19 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
         }),
         with([](AppConfig& c) { c.output_path = std::string(5000, 'x') + " " + std::string(5000, 'y'); }),
         with([](AppConfig& c) { c.cimco_path = std::string("nul\0byte and \x7f", 14); }),
+        // Characters beyond U+FFFF in every scalar style, beside private-use
+        // characters that the writer must not take for its own.
+        with([](AppConfig& c) {
+            c.cimco_path = "\uE000\uE001\uF8FF😀";
+            c.fallback_program = "two\nlines 😀";
+            c.output_path = "😀 #x 😀";
+            c.support_extensions = {"😀", "\U0010FFFF", "'😀'", "\uE002", "\x7f😀"};
+        }),
+        // Every private-use character taken: the writer falls back on escapes.
+        with([](AppConfig& c) {
+            for (char32_t cp = 0xE000; cp <= 0xF8FF; ++cp) text::append_utf8(c.cimco_path, cp);
+            c.fallback_program = "😀";
+        }),
     };
     for (const AppConfig& record : records) {
         auto text = config_to_yaml(record);
@@ -163,6 +188,9 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"-0x10", t("-0x10")},
         {"0o17", i(15)},
         {"0o8", t("0o8")},
+        {"0O17", t("0O17")},  // the prefixes are lower case only, like 0X1F
+        {"0o", t("0o")},
+        {"-0o17", t("-0o17")},
         {"1_000", t("1_000")},
         {"2.50", f(2.5)},
         {"-2.5", f(-2.5)},
@@ -175,7 +203,19 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"1e", t("1e")},
         {"e3", t("e3")},
         {"1.2.3", t("1.2.3")},
-        {"1e400", t("1e400")},
+        // Beyond the range of a double: rounded to infinity or to zero, the
+        // sign kept; the direction comes from the whole magnitude, not the
+        // exponent's sign.
+        {"1e400", f(INF)},
+        {"-1e400", f(-INF)},
+        {"1e-400", f(0.0)},
+        {"-1e-400", f(-0.0)},
+        {"1" + std::string(400, '0') + ".0", f(INF)},
+        {"0." + std::string(400, '0') + "1", f(0.0)},
+        {"0." + std::string(500, '0') + "1e100", f(0.0)},
+        {"1" + std::string(500, '0') + "e-100", f(INF)},
+        {"1e99999999999999999999", f(INF)},
+        {"-1e-99999999999999999999", f(-0.0)},
         {".inf", f(INF)},
         {"-.inf", f(-INF)},
         {"+.inf", t("+.inf")},
@@ -221,6 +261,9 @@ TEST(ConfigYaml, TextsToTrees) {
          "1: a\ntrue: b\n~: c\n1.5: d\n[x]: e\n{y: z}: f\n'2': g\n? \n: h\n", map({{"2", t("g")}})},
         {"a repeated key keeps its place and its last value", "a: 1\nb: 2\na: 3\n",
          map({{"a", i(3)}, {"b", i(2)}})},
+        {"repeated keys in a nested mapping, around a dropped entry",
+         "m: {a: 1, 1: x, b: 2, a: 3, b: 4, c: 5, a: 6}\n",
+         map({{"m", map({{"a", i(6)}, {"b", i(4)}, {"c", i(5)}})}})},
         {"flow collections", "l: [1, two, {k: v}]\nm: {}\nn: []\n",
          map({{"l", list({i(1), t("two"), map({{"k", t("v")}})})}, {"m", map({})}, {"n", list({})}})},
         {"block list not indented under its key", "l:\n- a\n-\n- - b\n",
@@ -277,12 +320,15 @@ std::string billion_laughs() {
 }
 
 // Anchors around anchors around one long list: each level's anchor would keep
-// its own copy of the list.
-std::string nested_anchors(int levels, int items) {
+// its own copy of the list. The levels are lists, or mappings of one key.
+std::string nested_anchors(int levels, int items, bool maps = false) {
     std::string text = "a: ";
-    for (int k = 0; k < levels; ++k) text.append("&n").append(std::to_string(k)).append(" [");
+    for (int k = 0; k < levels; ++k)
+        text.append("&n").append(std::to_string(k)).append(maps ? " {k: " : " [");
+    text += maps ? "[" : "";
     for (int k = 0; k < items; ++k) text.append(k ? ", x" : "x");
-    return text + repeat("]", std::size_t(levels)) + "\n";
+    text += maps ? "]" : "";
+    return text + repeat(maps ? "}" : "]", std::size_t(levels)) + "\n";
 }
 
 // Each anchor holds the one before it: deep trees from a shallow file.
@@ -318,15 +364,43 @@ TEST(ConfigYaml, FileErrors) {
          "control characters are not allowed at line 2 column 5 in config.yml"},
         {"a control character after a byte-order mark", "\xEF\xBB\xBF\x02",
          "control characters are not allowed at line 1 column 1 in config.yml"},
+        // Other line ends count as one line each, both in the parser's own
+        // positions and in those of invalid characters; columns count
+        // characters, not bytes.
+        {"a value where a key belongs, after CR LF", "a: 1\r\n b: 2\r\n",
+         "mapping values are not allowed in this context at line 2 column 3 in config.yml"},
+        {"a control character after CR LF", "a: 1\r\nb: x\x01y\r\n",
+         "control characters are not allowed at line 2 column 5 in config.yml"},
+        {"a value where a key belongs, after lone CRs", "a: 1\r\r b: 2\r",
+         "mapping values are not allowed in this context at line 3 column 3 in config.yml"},
+        {"a control character after lone CRs", "a: 1\r\rb: x\x01y\r",
+         "control characters are not allowed at line 3 column 5 in config.yml"},
+        {"a value where a key belongs, after NEL", "a: 1\xC2\x85 b: 2\xC2\x85",
+         "mapping values are not allowed in this context at line 2 column 3 in config.yml"},
+        {"a control character after NEL and Cyrillic", "a: 1\xC2\x85ключ: x\x01y\xC2\x85",
+         "control characters are not allowed at line 2 column 8 in config.yml"},
+        {"a control character after line and paragraph separators",
+         "a: 1\xE2\x80\xA8" "b: 2\xE2\x80\xA9" "c: x\x01y",
+         "control characters are not allowed at line 3 column 5 in config.yml"},
         {"an undefined alias", "a: *nowhere\n", "found undefined alias at line 1 column 4 in config.yml"},
         {"an alias of the node being defined", "a: &x [*x]\n",
          "found undefined alias at line 1 column 8 in config.yml"},
         {"a syntax error in a later document", "a: 1\n---\nb: [\n",
          "did not find expected node content at line 4 column 1 in config.yml"},
         {"billion laughs", billion_laughs(),
-         "document too large after expanding anchors and aliases at line 5 column 10 in config.yml"},
+         "document too large after expanding anchors and aliases at line 5 column 15 in config.yml"},
         {"anchors nested in anchors", nested_anchors(200, 1000),
-         "document too large after expanding anchors and aliases at line 1 column 4341 in config.yml"},
+         "document too large after expanding anchors and aliases at line 1 column 4342 in config.yml"},
+        {"anchors nested in anchored mappings", nested_anchors(200, 1000, true),
+         "document too large after expanding anchors and aliases at line 1 column 4943 in "
+         "config.yml"},
+        // An alias copies all of a large anchored node, however it got there.
+        {"an alias of a large node",
+         "note: &n " + std::string(MAX_ALIAS_EXPANSION, 'x') + "\ncopy: *n\n",
+         "document too large after expanding anchors and aliases at line 2 column 7 in config.yml"},
+        {"an alias of a large list around an anchor",
+         "a: &a [&b x, " + std::string(MAX_ALIAS_EXPANSION, 'x') + "]\nc: *a\n",
+         "document too large after expanding anchors and aliases at line 2 column 4 in config.yml"},
         {"100000 nested lists", repeat("[", 100000),
          "nesting deeper than 256 levels at line 1 column 257 in config.yml"},
         {"nested block lists", repeat("- ", 300),
@@ -358,6 +432,20 @@ TEST(ConfigYaml, LimitsLeaveRoomForRealFiles) {
     ASSERT_TRUE(wide.has_value()) << wide.error().message;
     EXPECT_EQ(wide->as_mapping()->size(), 1001u);
     EXPECT_EQ(*wide->find("k999"), list({t("nc"), t("eia"), t("mpf")}));
+
+    // Anchors that no alias uses, or whose aliases copy little, cost nothing
+    // however large their nodes are.
+    const std::string big(MAX_ALIAS_EXPANSION, 'x');
+    const std::string unused[] = {
+        "note: &n " + big + "\n",
+        "note: &n [" + big + ", " + big + "]\n",
+        "list: &l [&s small, " + big + "]\ncopy: *s\n",
+        "map: &m {a: &s small, b: " + big + "}\ncopy: *s\nagain: *s\n",
+    };
+    for (const std::string& text : unused) {
+        auto tree = parse_config_text(text, "config.yml");
+        EXPECT_TRUE(tree.has_value()) << text.substr(0, 20) << ": " << tree.error().message;
+    }
 }
 
 }  // namespace

@@ -178,6 +178,26 @@ TEST(HandoffBatch, ArgumentEncoding) {
     for (const Case& c : cases) EXPECT_EQ(encode_batch_argument(c.argument), c.encoded) << c.argument;
 }
 
+// Each ASCII character on its own, between two letters: the ones written
+// here stay plain, every other one forces the quotes. Only the C runtime's
+// blanks force quotes in the ordinary form.
+TEST(HandoffBatch, EachAsciiCharacterOnItsOwn) {
+    constexpr std::string_view CMD_PLAIN =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789#$*+-./:?@\\_";
+    for (int code = 1; code <= 0x7F; ++code) {
+        char c = char(code);
+        if (c == '\r' || c == '\n') continue;  // refused, see Refusals
+        std::string argument = std::string("a") + c + "b";
+        std::string inner = c == '"' ? "a\"\"b" : c == '%' ? "a%%cd:~,%b" : argument;
+        bool plain = CMD_PLAIN.find(c) != std::string_view::npos;
+        EXPECT_EQ(encode_batch_argument(argument), plain ? inner : "\"" + inner + "\"")
+            << "code " << code;
+        std::string crt = c == '"' ? "a\\\"b" : argument;
+        EXPECT_EQ(quote_argument(argument), c == ' ' || c == '\t' ? "\"" + crt + "\"" : crt)
+            << "code " << code;
+    }
+}
+
 // cmd.exe takes away the first and the last quote of what follows /c, then
 // reads & | < > ( ) ^ as operators outside double quotes; none of them may
 // stand there. Returns the first such character, or 0.

@@ -56,6 +56,11 @@ TEST(DebugDescription, MessageQuoting) {
     EXPECT_EQ(debug_description(e),
               "Os {\n    code: 1,\n    kind: Other,\n"
               "    message: \"a \\\"b\\\" \\\\ c\\td\\r\\nДоступ\",\n}");
+    // Other control characters, DEL among them, as \u{...} with the fewest hex digits.
+    using namespace std::string_literals;
+    EXPECT_EQ(debug_description(IoError::fixed("Other", "\x01|\x0b|\x1b|\x1f|\x7f|\0"s)),
+              "Error {\n    kind: Other,\n"
+              "    message: \"\\u{1}|\\u{b}|\\u{1b}|\\u{1f}|\\u{7f}|\\0\",\n}");
 }
 
 TEST(DebugDescription, StartedProcess) {
