@@ -2,7 +2,6 @@
 
 #include "win/current_dir.hpp"
 #include "win/file_attributes.hpp"
-#include "win/file_read.hpp"
 #include "win/file_remove.hpp"
 #include "win/file_write.hpp"
 #include "win/folder_create.hpp"
@@ -13,14 +12,13 @@ namespace {
 
 class WindowsWrittenFile final : public WrittenFile {
 public:
-    explicit WindowsWrittenFile(HANDLE file) : file_(file) {}
-    ~WindowsWrittenFile() override { win::close_file(file_); }
+    explicit WindowsWrittenFile(win::FileForWriting file) : file_(std::move(file)) {}
     std::expected<std::size_t, IoError> write_once(std::string_view bytes) override {
-        return win::write_once(file_, bytes);
+        return file_.write_once(bytes);
     }
 
 private:
-    HANDLE file_;
+    win::FileForWriting file_;
 };
 
 class WindowsReadFile final : public ReadFile {
@@ -37,16 +35,17 @@ private:
 
 class WindowsConfigFiles final : public ConfigFiles {
 public:
-    bool exists(const std::string& path) override { return win::file_attributes(path).has_value(); }
-    bool is_file(const std::string& path) override { return win::is_regular_file(path); }
+    bool exists(const std::string& path) override { return win::path_attributes(path).has_value(); }
+    bool is_file(const std::string& path) override { return win::is_file(path); }
     StepOutcome create_dir_all(const std::string& path) override {
         return win::create_dir_all(path);
     }
     std::expected<std::unique_ptr<WrittenFile>, IoError> create_truncate(
         const std::string& path) override {
-        std::expected<HANDLE, IoError> file = win::create_truncate(path);
+        std::expected<win::FileForWriting, IoError> file =
+            win::FileForWriting::create_truncate(path);
         if (!file) return std::unexpected(file.error());
-        return std::make_unique<WindowsWrittenFile>(*file);
+        return std::make_unique<WindowsWrittenFile>(std::move(*file));
     }
     std::expected<std::unique_ptr<ReadFile>, IoError> open_for_reading(
         const std::string& path) override {

@@ -7,12 +7,10 @@
 namespace varnelo {
 namespace {
 
-constexpr std::uint32_t ERROR_INSUFFICIENT_BUFFER_CODE = 122;
-
 std::optional<std::string> login_name() {
     // The first call only asks for the length, the terminating zero included.
     win::UserNameCall probe = win::get_user_name(0);
-    if (probe.ok || probe.error != ERROR_INSUFFICIENT_BUFFER_CODE || probe.length == 0) return std::nullopt;
+    if (probe.ok || !probe.buffer_too_small || probe.length == 0) return std::nullopt;
     win::UserNameCall call = win::get_user_name(probe.length);
     if (!call.ok) return std::nullopt;
     std::u16string_view units = call.units;

@@ -20,17 +20,18 @@ ScanOutcome scan_output_folder(std::string_view output_path,
     // A path the system cannot use (one holding a NUL) names no folder.
     std::expected<std::wstring, IoError> folder_path = win::system_path(output_path);
     if (!folder_path) return FolderNotFound{};
-    std::optional<std::uint32_t> folder = win::attributes_following_links(*folder_path);
+    std::optional<std::uint32_t> folder = win::path_attributes(*folder_path);
     if (!folder || !(*folder & win::ATTRIBUTE_DIRECTORY)) return FolderNotFound{};
 
     // Every entry's path starts the same way; the name is appended to a copy.
     const std::string prefix = join_path(output_path, "");
     const std::wstring wide_prefix = *win::system_path(prefix);  // no NUL: checked above
 
-    std::expected<win::FolderListing, std::uint32_t> listing =
+    std::expected<win::FolderListing, IoError> listing =
         win::FolderListing::open(wide_prefix + L"*");
     if (!listing) {
-        if (listing.error() == ERROR_FILE_NOT_FOUND) return Candidates{};
+        // No entry matches: an empty folder (the root of an empty drive).
+        if (listing.error().code == ERROR_FILE_NOT_FOUND) return Candidates{};
         return ListingFailed{};
     }
 
@@ -41,7 +42,7 @@ ScanOutcome scan_output_folder(std::string_view output_path,
         if (entry.name == L"." || entry.name == L"..") continue;
         full_path.assign(wide_prefix).append(entry.name);
         // The file test comes first, so every entry costs exactly one query.
-        std::optional<std::uint32_t> attributes = win::attributes_following_links(full_path);
+        std::optional<std::uint32_t> attributes = win::path_attributes(full_path);
         if (!attributes || (*attributes & win::ATTRIBUTE_DIRECTORY)) continue;
         std::u16string_view name = as_utf16(entry.name);
         if (!has_supported_extension(name, support_extensions)) continue;

@@ -16,7 +16,7 @@ std::expected<StartedProcess, IoError> start_program(std::string_view program,
         win::system_directory(),
         win::windows_directory(),
         win::environment_variable(L"PATH"),
-        [](const std::string& path) { return win::file_attributes(path).has_value(); },
+        [](const std::string& path) { return win::path_attributes(path).has_value(); },
     };
     std::expected<LaunchPlan, IoError> plan = plan_launch(program, argument, search);
     if (!plan) return std::unexpected(plan.error());

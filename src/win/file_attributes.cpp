@@ -8,19 +8,9 @@ static_assert(varnelo::win::ATTRIBUTE_DIRECTORY == FILE_ATTRIBUTE_DIRECTORY);
 static_assert(varnelo::win::ATTRIBUTE_REPARSE_POINT == FILE_ATTRIBUTE_REPARSE_POINT);
 
 namespace varnelo::win {
+namespace {
 
-std::optional<std::uint32_t> file_attributes(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-    return data.dwFileAttributes;
-}
-
-std::optional<std::uint32_t> file_attributes(std::string_view utf8_path) {
-    std::expected<std::wstring, IoError> path = system_path(utf8_path);
-    if (!path) return std::nullopt;
-    return file_attributes(*path);
-}
-
+// What a link leads to shows only through a handle opened on it.
 std::optional<std::uint32_t> attributes_through_handle(const std::wstring& path) {
     // No access rights asked: reading attributes needs none, and a file open
     // elsewhere without sharing still answers.
@@ -34,10 +24,24 @@ std::optional<std::uint32_t> attributes_through_handle(const std::wstring& path)
     return info.dwFileAttributes;
 }
 
-std::optional<std::uint32_t> attributes_following_links(const std::wstring& path) {
-    std::optional<std::uint32_t> own = file_attributes(path);
-    if (!own || !(*own & ATTRIBUTE_REPARSE_POINT)) return own;
+}  // namespace
+
+std::optional<std::uint32_t> path_attributes(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return data.dwFileAttributes;
     return attributes_through_handle(path);
+}
+
+std::optional<std::uint32_t> path_attributes(std::string_view utf8_path) {
+    std::expected<std::wstring, IoError> path = system_path(utf8_path);
+    if (!path) return std::nullopt;
+    return path_attributes(*path);
+}
+
+bool is_file(std::string_view utf8_path) {
+    std::optional<std::uint32_t> attributes = path_attributes(utf8_path);
+    return attributes && !(*attributes & ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace varnelo::win

@@ -1,5 +1,6 @@
 #pragma once
-// Attributes of a path: the path's own, and those of what a link leads to.
+// Attributes of a path, links followed: the one question the program asks of
+// a path before it lists, reads or starts it.
 
 #include <cstdint>
 #include <optional>
@@ -8,18 +9,16 @@
 
 namespace varnelo::win {
 
-/// The path's own attributes (GetFileAttributesExW); nothing when unreadable.
-/// Wide paths come from system_path (or are built from one and listed names).
-std::optional<std::uint32_t> file_attributes(const std::wstring& path);
-std::optional<std::uint32_t> file_attributes(std::string_view utf8_path);
+/// Attributes of what the path names, links followed; nothing when they
+/// cannot be read or a link leads nowhere. Only a link (a reparse point) is
+/// opened to see what it leads to; everything else costs one query.
+std::optional<std::uint32_t> path_attributes(std::string_view utf8_path);
 
-/// Attributes of the object a handle opened on the path reaches, links
-/// followed (CreateFileW with backup semantics, GetFileInformationByHandle).
-std::optional<std::uint32_t> attributes_through_handle(const std::wstring& path);
+/// The same for a wide path made by system_path (or from one and a listed name).
+std::optional<std::uint32_t> path_attributes(const std::wstring& path);
 
-/// Attributes with links followed; nothing when unreadable or the link leads
-/// nowhere. Only a reparse point is opened: everything else needs one query.
-std::optional<std::uint32_t> attributes_following_links(const std::wstring& path);
+/// The path names a file, not a folder, links followed.
+bool is_file(std::string_view utf8_path);
 
 /// Attribute bits the callers test.
 inline constexpr std::uint32_t ATTRIBUTE_DIRECTORY = 0x10;

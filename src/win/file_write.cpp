@@ -1,29 +1,37 @@
 #include "win/file_write.hpp"
 
+#include <windows.h>
+
 #include <algorithm>
+#include <utility>
 
 #include "win/os_error.hpp"
 #include "win/system_path.hpp"
 
 namespace varnelo::win {
 
-std::expected<HANDLE, IoError> create_truncate(const std::string& path) {
+std::expected<FileForWriting, IoError> FileForWriting::create_truncate(const std::string& path) {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return std::unexpected(wide.error());
     HANDLE h = CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
-    return h;
+    return FileForWriting(h);
 }
 
-std::expected<std::size_t, IoError> write_once(HANDLE file, std::string_view bytes) {
+FileForWriting::FileForWriting(FileForWriting&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)) {}
+
+FileForWriting::~FileForWriting() {
+    if (handle_) CloseHandle(handle_);
+}
+
+std::expected<std::size_t, IoError> FileForWriting::write_once(std::string_view bytes) {
     DWORD chunk = DWORD(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr))
+    if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr))
         return std::unexpected(last_os_error());
     return std::size_t(written);
 }
-
-void close_file(HANDLE file) { CloseHandle(file); }
 
 }  // namespace varnelo::win

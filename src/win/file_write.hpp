@@ -1,8 +1,6 @@
 #pragma once
 // Creating and writing a file.
 
-#include <windows.h>
-
 #include <cstddef>
 #include <expected>
 #include <string>
@@ -12,13 +10,23 @@
 
 namespace varnelo::win {
 
-/// Opens a file for writing, creating it or cutting it to zero length.
-std::expected<HANDLE, IoError> create_truncate(const std::string& path);
+/// A file open for writing; closed when the object goes.
+class FileForWriting {
+public:
+    /// Opens a file for writing, creating it or cutting it to zero length.
+    static std::expected<FileForWriting, IoError> create_truncate(const std::string& path);
 
-/// One WriteFile call; the count of bytes it took.
-std::expected<std::size_t, IoError> write_once(HANDLE file, std::string_view bytes);
+    FileForWriting(FileForWriting&& other) noexcept;
+    FileForWriting& operator=(FileForWriting&&) = delete;
+    FileForWriting(const FileForWriting&) = delete;
+    ~FileForWriting();
 
-/// Closes a handle opened here.
-void close_file(HANDLE file);
+    /// One WriteFile call; the count of bytes it took.
+    std::expected<std::size_t, IoError> write_once(std::string_view bytes);
+
+private:
+    explicit FileForWriting(void* handle) : handle_(handle) {}
+    void* handle_;
+};
 
 }  // namespace varnelo::win

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "win/os_error.hpp"
+
 namespace varnelo::win {
 namespace {
 
@@ -16,11 +18,11 @@ void fill(ListedEntry& entry, const WIN32_FIND_DATAW& data) {
 
 }  // namespace
 
-std::expected<FolderListing, std::uint32_t> FolderListing::open(const std::wstring& pattern) {
+std::expected<FolderListing, IoError> FolderListing::open(const std::wstring& pattern) {
     WIN32_FIND_DATAW data;
     HANDLE h = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                                 nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (h == INVALID_HANDLE_VALUE) return std::unexpected(std::uint32_t(GetLastError()));
+    if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
     ListedEntry first;
     fill(first, data);
     return FolderListing(h, std::move(first));

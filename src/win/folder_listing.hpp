@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "log/io_error.hpp"
+
 namespace varnelo::win {
 
 /// One entry as the listing reports it.
@@ -18,8 +20,8 @@ struct ListedEntry {
 /// when the object goes.
 class FolderListing {
 public:
-    /// Opens a listing for a search pattern; the error is the system's code.
-    static std::expected<FolderListing, std::uint32_t> open(const std::wstring& pattern);
+    /// Opens a listing for a search pattern (a wide path made by system_path).
+    static std::expected<FolderListing, IoError> open(const std::wstring& pattern);
 
     FolderListing(FolderListing&& other) noexcept;
     FolderListing& operator=(FolderListing&&) = delete;

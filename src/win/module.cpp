@@ -2,21 +2,17 @@
 
 #include <windows.h>
 
-#include <vector>
-
+#include "win/grow_buffer.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo::win {
 
 std::string module_file_name() {
-    // Paths may exceed MAX_PATH; grow until the name fits.
-    std::vector<wchar_t> buf(MAX_PATH);
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
-        if (n == 0) return {};
-        if (n < buf.size()) return from_wide(std::wstring_view(buf.data(), n));
-        buf.resize(buf.size() * 2);
-    }
+    // Paths may exceed MAX_PATH; a cut name comes back as the whole buffer.
+    std::optional<std::wstring> name = read_growing([](wchar_t* buffer, std::size_t size) {
+        return GetModuleFileNameW(nullptr, buffer, DWORD(size));
+    });
+    return name ? from_wide(*name) : std::string();
 }
 
 }  // namespace varnelo::win

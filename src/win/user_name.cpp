@@ -12,7 +12,7 @@ UserNameCall get_user_name(std::size_t buffer_units) {
     DWORD length = DWORD(buffer_units);
     UserNameCall call;
     call.ok = GetUserNameW(buffer_units ? buffer.data() : nullptr, &length) != 0;
-    if (!call.ok) call.error = GetLastError();
+    if (!call.ok) call.buffer_too_small = GetLastError() == ERROR_INSUFFICIENT_BUFFER;
     call.length = length;
     if (call.ok) {
         std::size_t n = std::min<std::size_t>(length, buffer.size());

@@ -10,9 +10,9 @@ namespace varnelo::win {
 /// What one GetUserNameW call gave.
 struct UserNameCall {
     bool ok = false;
-    std::uint32_t error = 0;   ///< GetLastError() when the call failed
-    std::uint32_t length = 0;  ///< UTF-16 units reported, the terminating zero included
-    std::u16string units;      ///< the buffer as filled, up to `length` units
+    bool buffer_too_small = false;  ///< failed because the buffer was too small
+    std::uint32_t length = 0;       ///< UTF-16 units reported, the terminating zero included
+    std::u16string units;           ///< the buffer as filled, up to `length` units
 };
 
 /// One GetUserNameW call with a buffer of `buffer_units` units (none for 0).

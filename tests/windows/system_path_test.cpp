@@ -7,7 +7,6 @@
 
 #include "support/files.hpp"
 #include "win/file_attributes.hpp"
-#include "win/file_read.hpp"
 #include "win/file_remove.hpp"
 #include "win/file_write.hpp"
 #include "win/folder_create.hpp"
@@ -24,11 +23,11 @@ TEST(SystemPath, EveryPathFunctionRefusesANul) {
     const IoError refused = IoError::fixed("InvalidInput", "nul byte found in provided data");
     test::write_file(victim, "keep me\n");
 
-    EXPECT_EQ(win::file_attributes(cut), std::nullopt);
-    EXPECT_FALSE(win::is_regular_file(cut));
+    EXPECT_EQ(win::path_attributes(cut), std::nullopt);
+    EXPECT_FALSE(win::is_file(cut));
     EXPECT_EQ(win::create_dir_all(cut), StepOutcome(std::unexpected(refused)));
     EXPECT_EQ(win::delete_file(cut), StepOutcome(std::unexpected(refused)));
-    std::expected<HANDLE, IoError> created = win::create_truncate(cut);
+    std::expected<win::FileForWriting, IoError> created = win::FileForWriting::create_truncate(cut);
     ASSERT_FALSE(created.has_value());
     EXPECT_EQ(created.error(), refused);
     std::expected<win::OpenedFile, IoError> opened = win::OpenedFile::open_for_reading(cut);
