@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "text/unicode.hpp"
 
@@ -132,28 +133,39 @@ std::string float_text(double value) {
 }
 
 std::expected<AppConfig, ConfigLoadError> decode_config(const ConfigValue& root) {
-    static constexpr std::string_view FIELDS[] = {"cimco_path", "fallback_program", "output_path",
-                                                  "support_extensions", "autoclose"};
-    const ConfigValue* values[std::size(FIELDS)];
-    for (std::size_t i = 0; i < std::size(FIELDS); ++i) {
-        values[i] = root.find(FIELDS[i]);
-        if (!values[i]) return std::unexpected(ConfigLoadError{"missing field " + grave(FIELDS[i])});
+    // Every field is required; the first one missing, in field order, is
+    // reported before any value is looked at.
+    struct Found {
+        const ConfigValue* cimco_path;
+        const ConfigValue* fallback_program;
+        const ConfigValue* output_path;
+        const ConfigValue* support_extensions;
+        const ConfigValue* autoclose;
+    } found{};
+    const std::pair<std::string_view, const ConfigValue**> fields[] = {
+        {"cimco_path", &found.cimco_path},
+        {"fallback_program", &found.fallback_program},
+        {"output_path", &found.output_path},
+        {"support_extensions", &found.support_extensions},
+        {"autoclose", &found.autoclose},
+    };
+    for (const auto& [name, slot] : fields) {
+        *slot = root.find(name);
+        if (!*slot) return std::unexpected(ConfigLoadError{"missing field " + grave(name)});
     }
 
-    AppConfig config;
-    std::string* texts[] = {&config.cimco_path, &config.fallback_program, &config.output_path};
-    for (std::size_t i = 0; i < std::size(texts); ++i) {
-        auto text = text_of(*values[i], FIELDS[i]);
-        if (!text) return std::unexpected(text.error());
-        *texts[i] = std::move(*text);
-    }
-    auto extensions = list_of(*values[3], FIELDS[3]);
-    if (!extensions) return std::unexpected(extensions.error());
-    config.support_extensions = std::move(*extensions);
-    auto autoclose = flag_of(*values[4], FIELDS[4]);
+    auto cimco_path = text_of(*found.cimco_path, "cimco_path");
+    if (!cimco_path) return std::unexpected(cimco_path.error());
+    auto fallback_program = text_of(*found.fallback_program, "fallback_program");
+    if (!fallback_program) return std::unexpected(fallback_program.error());
+    auto output_path = text_of(*found.output_path, "output_path");
+    if (!output_path) return std::unexpected(output_path.error());
+    auto support_extensions = list_of(*found.support_extensions, "support_extensions");
+    if (!support_extensions) return std::unexpected(support_extensions.error());
+    auto autoclose = flag_of(*found.autoclose, "autoclose");
     if (!autoclose) return std::unexpected(autoclose.error());
-    config.autoclose = *autoclose;
-    return config;
+    return AppConfig{std::move(*cimco_path), std::move(*fallback_program), std::move(*output_path),
+                     std::move(*support_extensions), *autoclose};
 }
 
 }  // namespace varnelo
