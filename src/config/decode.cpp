@@ -40,12 +40,14 @@ std::optional<std::string> unusable_kind(const ConfigValue& value) {
 
 ConfigLoadError wrong_kind(std::string_view found, std::string_view expected, std::string_view key,
                            const ConfigValue& value) {
-    return ConfigLoadError{"invalid type: " + std::string(found) + ", expected " + std::string(expected) +
-                           " for key " + grave(key) + " in " + std::string(value.file_name())};
+    return ConfigLoadError{"invalid type: " + std::string(found) + ", expected " +
+                           std::string(expected) + " for key " + grave(key) + " in " +
+                           std::string(value.file_name())};
 }
 
 // Scalars of every kind are accepted where a text is expected.
-std::expected<std::string, ConfigLoadError> text_of(const ConfigValue& value, std::string_view key) {
+std::expected<std::string, ConfigLoadError> text_of(const ConfigValue& value,
+                                                    std::string_view key) {
     if (const std::string* s = value.as_text()) return *s;
     if (const bool* b = value.as_bool()) return *b ? "true" : "false";
     if (const std::int64_t* i = value.as_int()) return std::to_string(*i);
@@ -71,11 +73,16 @@ std::expected<std::vector<std::string>, ConfigLoadError> list_of(const ConfigVal
     const ConfigValue::List* list = value.as_list();
     if (!list) {
         std::string found;
-        if (const std::string* s = value.as_text()) found = "string " + quoted(*s);
-        else if (const bool* b = value.as_bool()) found = "boolean " + grave(*b ? "true" : "false");
-        else if (const std::int64_t* i = value.as_int()) found = "integer " + grave(std::to_string(*i));
-        else if (const double* f = value.as_float()) found = "floating point " + grave(float_text(*f));
-        else found = *unusable_kind(value);
+        if (const std::string* s = value.as_text())
+            found = "string " + quoted(*s);
+        else if (const bool* b = value.as_bool())
+            found = "boolean " + grave(*b ? "true" : "false");
+        else if (const std::int64_t* i = value.as_int())
+            found = "integer " + grave(std::to_string(*i));
+        else if (const double* f = value.as_float())
+            found = "floating point " + grave(float_text(*f));
+        else
+            found = *unusable_kind(value);
         return std::unexpected(ConfigLoadError{"invalid type: " + found + ", expected a sequence"});
     }
     std::vector<std::string> out;
@@ -143,10 +150,8 @@ std::expected<AppConfig, ConfigLoadError> decode_config(const ConfigValue& root)
         const ConfigValue* autoclose;
     } found{};
     const std::pair<std::string_view, const ConfigValue**> fields[] = {
-        {"cimco_path", &found.cimco_path},
-        {"fallback_program", &found.fallback_program},
-        {"output_path", &found.output_path},
-        {"support_extensions", &found.support_extensions},
+        {"cimco_path", &found.cimco_path},   {"fallback_program", &found.fallback_program},
+        {"output_path", &found.output_path}, {"support_extensions", &found.support_extensions},
         {"autoclose", &found.autoclose},
     };
     for (const auto& [name, slot] : fields) {

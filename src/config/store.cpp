@@ -17,6 +17,8 @@ namespace {
 constexpr int LOAD_PASSES = 2;
 
 const std::string CONFIG_FILE{CONFIG_PATH};
+// Where an undecodable file is kept: beside it.
+const std::string BACKUP_FILE = CONFIG_FILE + ".bak";
 
 // Writes the default file. Gives the text written when the file could be
 // created (in full or not), nothing when it could not; an error only when the
@@ -61,9 +63,8 @@ SetAside set_aside(FoundConfigFile& found, const std::optional<std::string>& wri
     if (ours || holds_nothing(found.bytes)) {
         outcome = found.file->remove();
     } else {
-        std::string backup = config_backup_path();
-        outcome = found.file->move_to(backup);
-        if (outcome) LOG_DEBUG("moved the undecodable file to " + backup);
+        outcome = found.file->move_to(BACKUP_FILE);
+        if (outcome) LOG_DEBUG("moved the undecodable file to " + BACKUP_FILE);
     }
     if (outcome) return SetAside::Done;
     // Moved or replaced by someone else meanwhile: what stands there now is
@@ -72,8 +73,6 @@ SetAside set_aside(FoundConfigFile& found, const std::optional<std::string>& wri
 }
 
 }  // namespace
-
-std::string config_backup_path() { return CONFIG_FILE + ".bak"; }
 
 std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
                                                       const DefaultRecord& defaults) {

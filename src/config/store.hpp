@@ -20,9 +20,6 @@ using DefaultRecord = std::function<AppConfig()>;
 using StartProgram =
     std::function<std::expected<StartedProcess, IoError>(std::string_view, std::string_view)>;
 
-/// Where an undecodable file is kept: beside it, named config.yml.bak.
-std::string config_backup_path();
-
 /// Loads the record; creates the file with defaults when it is missing. A
 /// file that parses but does not decode is kept as the backup and replaced by
 /// the defaults; a file that holds nothing, or that this load wrote itself,

@@ -18,6 +18,19 @@ std::string_view level_word(LogLevel level) {
     return "TRACE";
 }
 
+Rendering decide_log_style(bool stdout_is_terminal, const std::optional<std::string>& term,
+                           bool no_color_set, bool console_refused_ansi) {
+    if (!stdout_is_terminal) return Rendering::Plain;
+    if (term == "dumb" || no_color_set) return Rendering::Plain;
+    if (!console_refused_ansi) return Rendering::Ansi;
+    // A console without VT processing: a TERM naming a real terminal means
+    // something in between (a terminal emulator) will interpret the sequences.
+    if (term && *term != "cygwin") return Rendering::Ansi;
+    return Rendering::ConsoleAttributes;
+}
+
+namespace {
+
 LogPieceStyle level_style(LogLevel level) {
     switch (level) {
         case LogLevel::Error:
@@ -34,17 +47,6 @@ LogPieceStyle level_style(LogLevel level) {
     return {"\x1b[0m\x1b[36m", ATTR_BLUE | ATTR_GREEN};
 }
 
-Rendering decide_log_style(bool stdout_is_terminal, const std::optional<std::string>& term,
-                           bool no_color_set, bool console_refused_ansi) {
-    if (!stdout_is_terminal) return Rendering::Plain;
-    if (term == "dumb" || no_color_set) return Rendering::Plain;
-    if (!console_refused_ansi) return Rendering::Ansi;
-    // A console without VT processing: a TERM naming a real terminal means
-    // something in between (a terminal emulator) will interpret the sequences.
-    if (term && *term != "cygwin") return Rendering::Ansi;
-    return Rendering::ConsoleAttributes;
-}
-
 void append_indented_message(std::string& out, std::string_view message) {
     for (std::size_t start = 0;;) {
         std::size_t nl = message.find('\n', start);
@@ -57,8 +59,6 @@ void append_indented_message(std::string& out, std::string_view message) {
         start = nl + 1;
     }
 }
-
-namespace {
 
 void set_piece(StyledPiece& piece, LogPieceStyle style, std::string_view text) {
     piece.ansi = style.ansi;

@@ -27,9 +27,6 @@ inline constexpr std::string_view CONTINUATION_INDENT = "    ";
 /// The level word filled with spaces to five columns ("WARN ", "INFO ", ...).
 std::string_view level_word(LogLevel level);
 
-/// The style of a level word.
-LogPieceStyle level_style(LogLevel level);
-
 /// The colour decision. Colour is possible only when standard output is a
 /// terminal; `term` is TERM when set, `no_color_set` whether NO_COLOR is set at
 /// all (empty counts), `console_refused_ansi` whether standard output is a
@@ -41,8 +38,5 @@ Rendering decide_log_style(bool stdout_is_terminal, const std::optional<std::str
 /// then " ", the message with continuation lines indented, and "\n".
 /// The pieces' strings are reused, so their capacity carries over.
 void format_record(const LogRecord& record, StyledText& pieces);
-
-/// The message with every "\n" followed by the continuation indent.
-void append_indented_message(std::string& out, std::string_view message);
 
 }  // namespace varnelo
