@@ -7,6 +7,7 @@
 #include "handoff/discovery.hpp"
 #include "handoff/editor_launch.hpp"
 #include "support/log_capture.hpp"
+#include "support/started_process.hpp"
 
 namespace varnelo {
 namespace {
@@ -14,8 +15,7 @@ namespace {
 using test::Collect;
 using test::Record;
 
-const std::string CHILD =
-    "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}";
+const std::string& CHILD = test::STARTED_PROCESS;
 
 TEST(HandoffReport, OneRecordPerOutcome) {
     NcCandidate older{"C:\\out\\old.nc", "old.nc", u"old.nc", 10};

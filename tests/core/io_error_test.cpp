@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/started_process.hpp"
+
 namespace varnelo {
 namespace {
 
@@ -15,9 +17,15 @@ TEST(IoError, ErrorText) {
 
 TEST(IoError, CategoriesOfCommonCodes) {
     const std::pair<std::uint32_t, const char*> cases[] = {
-        {2, "NotFound"},        {3, "NotFound"},          {5, "PermissionDenied"},
-        {32, "ResourceBusy"},   {183, "AlreadyExists"},   {123, "InvalidFilename"},
-        {145, "DirectoryNotEmpty"}, {112, "StorageFull"}, {193, "InvalidExecutable"},
+        {2, "NotFound"},
+        {3, "NotFound"},
+        {5, "PermissionDenied"},
+        {32, "ResourceBusy"},
+        {183, "AlreadyExists"},
+        {123, "InvalidFilename"},
+        {145, "DirectoryNotEmpty"},
+        {112, "StorageFull"},
+        {193, "InvalidExecutable"},
         {317, "Other"},
     };
     for (auto [code, kind] : cases) EXPECT_EQ(io_error_kind(code), kind) << code;
@@ -26,8 +34,9 @@ TEST(IoError, CategoriesOfCommonCodes) {
 TEST(DebugDescription, Success) { EXPECT_EQ(debug_description(StepOutcome{}), "Ok(\n    (),\n)"); }
 
 TEST(DebugDescription, ErrorsOnTheirOwn) {
-    EXPECT_EQ(debug_description(ACCESS_DENIED),
-              "Os {\n    code: 5,\n    kind: PermissionDenied,\n    message: \"Access denied.\",\n}");
+    EXPECT_EQ(
+        debug_description(ACCESS_DENIED),
+        "Os {\n    code: 5,\n    kind: PermissionDenied,\n    message: \"Access denied.\",\n}");
     EXPECT_EQ(debug_description(WRITE_ZERO),
               "Error {\n    kind: WriteZero,\n    message: \"failed to write whole buffer\",\n}");
 }
@@ -64,8 +73,7 @@ TEST(DebugDescription, MessageQuoting) {
 }
 
 TEST(DebugDescription, StartedProcess) {
-    EXPECT_EQ(debug_description(StartedProcess{}),
-              "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}");
+    EXPECT_EQ(debug_description(StartedProcess{}), test::STARTED_PROCESS);
 }
 
 }  // namespace

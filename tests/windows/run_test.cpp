@@ -6,6 +6,7 @@
 
 #include "support/files.hpp"
 #include "support/process.hpp"
+#include "support/started_process.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo::test {
@@ -14,9 +15,7 @@ namespace {
 const std::string PROMPT = "\nДанное окно можно закрыть.";
 
 // The debug record of a started program, as the log indents it.
-const std::string CHILD_RECORD =
-    "[DEBUG varnelo] Child {\n        stdin: None,\n        stdout: None,\n"
-    "        stderr: None,\n        ..\n    }\n";
+const std::string CHILD_RECORD = debug_line(STARTED_PROCESS);
 
 std::string default_text(const std::string& login) {
     return "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\n"
