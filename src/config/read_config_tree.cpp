@@ -2,6 +2,7 @@
 
 #include "config/file_name.hpp"
 #include "config/yaml_reader.hpp"
+#include "log/debug_description.hpp"
 
 namespace varnelo {
 
@@ -12,7 +13,7 @@ std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& 
         if (!files.is_file(path)) continue;
         std::expected<std::unique_ptr<ReadFile>, IoError> opened = files.open_for_reading(path);
         if (!opened) {
-            bool gone = opened.error().kind == "NotFound";
+            bool gone = opened.error().kind == ErrorKind::NotFound;
             return std::unexpected(ConfigReadFailure{{error_text(opened.error())}, gone});
         }
         // One byte past the limit is enough to know the file is too large.

@@ -7,6 +7,7 @@
 #include "config/write_all.hpp"
 #include "config/yaml_reader.hpp"
 #include "config/yaml_writer.hpp"
+#include "log/debug_description.hpp"
 #include "log/log.hpp"
 
 namespace varnelo {

@@ -9,7 +9,7 @@
 
 #include "config/app_config.hpp"
 #include "config/config_files.hpp"
-#include "log/io_error.hpp"
+#include "base/io_error.hpp"
 
 namespace varnelo {
 

@@ -9,14 +9,14 @@ StepOutcome write_all(const WriteOnce& write, std::string_view bytes) {
     while (!bytes.empty()) {
         std::expected<std::size_t, IoError> took = write(bytes);
         if (!took) {
-            if (took.error().kind == "Interrupted" && repeats < MAX_INTERRUPTED_REPEATS) {
+            if (took.error().kind == ErrorKind::Interrupted && repeats < MAX_INTERRUPTED_REPEATS) {
                 ++repeats;
                 continue;
             }
             return std::unexpected(took.error());
         }
         if (*took == 0)
-            return std::unexpected(IoError::fixed("WriteZero", "failed to write whole buffer"));
+            return std::unexpected(IoError::fixed(ErrorKind::WriteZero, "failed to write whole buffer"));
         bytes.remove_prefix(std::min(*took, bytes.size()));
     }
     return {};

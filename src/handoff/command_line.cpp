@@ -6,15 +6,15 @@
 namespace varnelo {
 namespace {
 
-IoError nul_byte() { return IoError::fixed("InvalidInput", "nul byte found in provided data"); }
-IoError no_file_name() { return IoError::fixed("InvalidInput", "program path has no file name"); }
-IoError not_found() { return IoError::fixed("NotFound", "program not found"); }
+IoError nul_byte() { return IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data"); }
+IoError no_file_name() { return IoError::fixed(ErrorKind::InvalidInput, "program path has no file name"); }
+IoError not_found() { return IoError::fixed(ErrorKind::NotFound, "program not found"); }
 IoError bad_batch_path() {
-    return IoError::fixed("InvalidInput",
+    return IoError::fixed(ErrorKind::InvalidInput,
                           "Windows file names may not contain `\"` or end with `\\`");
 }
 IoError bad_batch_argument() {
-    return IoError::fixed("InvalidInput", "batch file arguments are invalid");
+    return IoError::fixed(ErrorKind::InvalidInput, "batch file arguments are invalid");
 }
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }

@@ -1,5 +1,6 @@
 #include "handoff/editor_launch.hpp"
 
+#include "log/debug_description.hpp"
 #include "log/log.hpp"
 
 namespace varnelo {

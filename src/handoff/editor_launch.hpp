@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "config/app_config.hpp"
-#include "log/io_error.hpp"
+#include "base/io_error.hpp"
 
 namespace varnelo {
 

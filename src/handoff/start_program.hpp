@@ -4,7 +4,7 @@
 #include <expected>
 #include <string_view>
 
-#include "log/io_error.hpp"
+#include "base/io_error.hpp"
 
 namespace varnelo {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "log/io_error.hpp"
+#include "base/io_error.hpp"
 
 namespace varnelo::win {
 

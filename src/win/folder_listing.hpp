@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "log/io_error.hpp"
+#include "base/io_error.hpp"
 
 namespace varnelo::win {
 

@@ -8,7 +8,7 @@
 #include <expected>
 #include <string>
 
-#include "log/io_error.hpp"
+#include "base/io_error.hpp"
 
 namespace varnelo::win {
 

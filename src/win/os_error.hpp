@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "log/io_error.hpp"
+#include "base/io_error.hpp"
 
 namespace varnelo::win {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "log/io_error.hpp"
+#include "base/io_error.hpp"
 
 namespace varnelo::win {
 

@@ -134,7 +134,7 @@ TEST(HandoffCommandLine, ProgramFormRoundTripsThroughTheRuntimeSplitting) {
 }
 
 TEST(HandoffCommandLine, NulIsRefused) {
-    const IoError nul = IoError::fixed("InvalidInput", "nul byte found in provided data");
+    const IoError nul = IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
     using namespace std::string_view_literals;
     EXPECT_EQ(program_command_line("note\0pad"sv, "a"), std::unexpected(nul));
     EXPECT_EQ(program_command_line("notepad", "a\0b"sv), std::unexpected(nul));
@@ -248,8 +248,8 @@ TEST(HandoffBatch, CommandLine) {
 
 TEST(HandoffBatch, Refusals) {
     const IoError bad_path =
-        IoError::fixed("InvalidInput", "Windows file names may not contain `\"` or end with `\\`");
-    const IoError bad_argument = IoError::fixed("InvalidInput", "batch file arguments are invalid");
+        IoError::fixed(ErrorKind::InvalidInput, "Windows file names may not contain `\"` or end with `\\`");
+    const IoError bad_argument = IoError::fixed(ErrorKind::InvalidInput, "batch file arguments are invalid");
     EXPECT_EQ(bad_path.message, R"(Windows file names may not contain `"` or end with `\`)");
     struct Case {
         std::string path;
@@ -282,8 +282,8 @@ ProgramSearch search_over(FakeFiles& fs, std::optional<std::string> path_variabl
 }
 
 TEST(HandoffProgramLookup, FindsTheFile) {
-    const IoError no_name = IoError::fixed("InvalidInput", "program path has no file name");
-    const IoError not_found = IoError::fixed("NotFound", "program not found");
+    const IoError no_name = IoError::fixed(ErrorKind::InvalidInput, "program path has no file name");
+    const IoError not_found = IoError::fixed(ErrorKind::NotFound, "program not found");
     const std::string PATH = "C:\\bin;;D:\\more\\;C:\\last";
     struct Case {
         std::string program;
@@ -326,7 +326,7 @@ TEST(HandoffProgramLookup, SearchOrderAndSkippedFolders) {
     FakeFiles fs;
     ProgramSearch search = search_over(fs, ";C:\\bin;");
     search.exe_folder.clear();  // the tool's own path could not be read
-    EXPECT_EQ(find_program_file("ed", search), std::unexpected(IoError::fixed("NotFound", "program not found")));
+    EXPECT_EQ(find_program_file("ed", search), std::unexpected(IoError::fixed(ErrorKind::NotFound, "program not found")));
     EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\windows\\system32\\ed.exe", "C:\\windows\\ed.exe",
                                                     "C:\\bin\\ed.exe"}));
     fs.queries.clear();
@@ -353,8 +353,8 @@ TEST(HandoffProgramLookup, BatchFiles) {
 
 TEST(HandoffLaunchPlan, Plans) {
     using namespace std::string_view_literals;
-    const IoError nul = IoError::fixed("InvalidInput", "nul byte found in provided data");
-    const IoError not_found = IoError::fixed("NotFound", "program not found");
+    const IoError nul = IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
+    const IoError not_found = IoError::fixed(ErrorKind::NotFound, "program not found");
     FakeFiles fs{{"C:\\windows\\system32\\notepad.exe", "C:\\bin\\fb.bat"}, {}};
     ProgramSearch search = search_over(fs, "C:\\bin");
 
@@ -367,7 +367,7 @@ TEST(HandoffLaunchPlan, Plans) {
     EXPECT_EQ(plan_launch("C:\\t\\FB.CMD", "x", search),
               (LaunchPlan{"C:\\windows\\system32\\cmd.exe", "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\FB.CMD\" x\""}));
     EXPECT_EQ(plan_launch("fb.bat", "a\nb", search),
-              std::unexpected(IoError::fixed("InvalidInput", "batch file arguments are invalid")));
+              std::unexpected(IoError::fixed(ErrorKind::InvalidInput, "batch file arguments are invalid")));
 
     // A NUL is refused before any lookup: the name cut at it must not be searched.
     fs.queries.clear();

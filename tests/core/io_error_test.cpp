@@ -1,34 +1,39 @@
-#include "log/io_error.hpp"
-
 #include <gtest/gtest.h>
 
+#include "log/debug_description.hpp"
 #include "support/started_process.hpp"
 
 namespace varnelo {
 namespace {
 
 const IoError ACCESS_DENIED = IoError::os(5, "Access denied.");
-const IoError WRITE_ZERO = IoError::fixed("WriteZero", "failed to write whole buffer");
+const IoError WRITE_ZERO = IoError::fixed(ErrorKind::WriteZero, "failed to write whole buffer");
 
 TEST(IoError, ErrorText) {
     EXPECT_EQ(error_text(ACCESS_DENIED), "Access denied. (os error 5)");
-    EXPECT_EQ(error_text(IoError::fixed("NotFound", "program not found")), "program not found");
+    EXPECT_EQ(error_text(IoError::fixed(ErrorKind::NotFound, "program not found")),
+              "program not found");
 }
 
 TEST(IoError, CategoriesOfCommonCodes) {
-    const std::pair<std::uint32_t, const char*> cases[] = {
-        {2, "NotFound"},
-        {3, "NotFound"},
-        {5, "PermissionDenied"},
-        {32, "ResourceBusy"},
-        {183, "AlreadyExists"},
-        {123, "InvalidFilename"},
-        {145, "DirectoryNotEmpty"},
-        {112, "StorageFull"},
-        {193, "InvalidExecutable"},
-        {317, "Other"},
+    const std::pair<std::uint32_t, ErrorKind> cases[] = {
+        {2, ErrorKind::NotFound},
+        {3, ErrorKind::NotFound},
+        {5, ErrorKind::PermissionDenied},
+        {32, ErrorKind::ResourceBusy},
+        {183, ErrorKind::AlreadyExists},
+        {123, ErrorKind::InvalidFilename},
+        {145, ErrorKind::DirectoryNotEmpty},
+        {112, ErrorKind::StorageFull},
+        {193, ErrorKind::InvalidExecutable},
+        {995, ErrorKind::Interrupted},
+        {317, ErrorKind::Other},
     };
-    for (auto [code, kind] : cases) EXPECT_EQ(io_error_kind(code), kind) << code;
+    for (auto [code, kind] : cases) EXPECT_EQ(IoError::os(code, "m").kind, kind) << code;
+    // The names debug descriptions show, one per category.
+    EXPECT_EQ(kind_name(ErrorKind::PermissionDenied), "PermissionDenied");
+    EXPECT_EQ(kind_name(ErrorKind::WriteZero), "WriteZero");
+    EXPECT_EQ(kind_name(ErrorKind::Other), "Other");
 }
 
 TEST(DebugDescription, Success) { EXPECT_EQ(debug_description(StepOutcome{}), "Ok(\n    (),\n)"); }
@@ -67,7 +72,7 @@ TEST(DebugDescription, MessageQuoting) {
               "    message: \"a \\\"b\\\" \\\\ c\\td\\r\\nДоступ\",\n}");
     // Other control characters, DEL among them, as \u{...} with the fewest hex digits.
     using namespace std::string_literals;
-    EXPECT_EQ(debug_description(IoError::fixed("Other", "\x01|\x0b|\x1b|\x1f|\x7f|\0"s)),
+    EXPECT_EQ(debug_description(IoError::fixed(ErrorKind::Other, "\x01|\x0b|\x1b|\x1f|\x7f|\0"s)),
               "Error {\n    kind: Other,\n"
               "    message: \"\\u{1}|\\u{b}|\\u{1b}|\\u{1f}|\\u{7f}|\\0\",\n}");
 }

@@ -464,7 +464,7 @@ TEST(StoreMaintenance, ResetAndOpenReportEveryOutcome) {
     auto refused = [&](std::string_view p,
                        std::string_view a) -> std::expected<StartedProcess, IoError> {
         program = p, argument = a;
-        return std::unexpected(IoError::fixed("NotFound", "program not found"));
+        return std::unexpected(IoError::fixed(ErrorKind::NotFound, "program not found"));
     };
     test::Collect log;
     open_config(refused);

@@ -15,7 +15,7 @@ struct ScriptedWriter {
     std::string written;
 
     std::expected<std::size_t, IoError> operator()(std::string_view bytes) {
-        if (script.empty()) return std::unexpected(IoError::fixed("Other", "script ran out"));
+        if (script.empty()) return std::unexpected(IoError::fixed(ErrorKind::Other, "script ran out"));
         auto step = script.front();
         script.pop_front();
         if (!step) return step;
@@ -74,7 +74,7 @@ TEST(WriteAll, ZeroByteWriteIsWriteZero) {
     w.script = {4, 0};
     StepOutcome r = write_all(std::ref(w), "abcdefghij");
     ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error(), IoError::fixed("WriteZero", "failed to write whole buffer"));
+    EXPECT_EQ(r.error(), IoError::fixed(ErrorKind::WriteZero, "failed to write whole buffer"));
     EXPECT_EQ(w.written, "abcd");
 }
 

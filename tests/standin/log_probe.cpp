@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "log/console_log.hpp"
-#include "log/io_error.hpp"
+#include "log/debug_description.hpp"
 #include "log/log.hpp"
 #include "win/console.hpp"
 #include "win/os_error.hpp"

@@ -9,6 +9,7 @@
 #include "handoff/discovery.hpp"
 #include "handoff/editor_launch.hpp"
 #include "handoff/start_program.hpp"
+#include "log/debug_description.hpp"
 #include "log/log_sink.hpp"
 #include "support/log_capture.hpp"
 #include "support/files.hpp"
@@ -153,14 +154,14 @@ TEST_F(Launch, StartFailures) {
     struct Case {
         std::string program;
         std::optional<std::uint32_t> code;
-        std::string kind;
+        ErrorKind kind;
     };
     const Case cases[] = {
-        {"", std::nullopt, "InvalidInput"},
-        {folder_ + "\\", std::nullopt, "InvalidInput"},
-        {"no-such-program-varnelo", std::nullopt, "NotFound"},
-        {folder_ + "\\missing.exe", 2, "NotFound"},
-        {folder_ + "\\missing", 2, "NotFound"},
+        {"", std::nullopt, ErrorKind::InvalidInput},
+        {folder_ + "\\", std::nullopt, ErrorKind::InvalidInput},
+        {"no-such-program-varnelo", std::nullopt, ErrorKind::NotFound},
+        {folder_ + "\\missing.exe", 2, ErrorKind::NotFound},
+        {folder_ + "\\missing", 2, ErrorKind::NotFound},
     };
     for (const Case& c : cases) {
         std::expected<StartedProcess, IoError> started = start_program(c.program, "p.nc");
@@ -346,7 +347,7 @@ TEST_F(Launch, BatchArgumentWithLineBreakIsRefused) {
     std::wstring log = new_log();
     for (const char* arg : {"a\nb.nc", "a\rb.nc"}) {
         std::expected<StartedProcess, IoError> started = start_program(batch, arg);
-        EXPECT_EQ(started, std::unexpected(IoError::fixed("InvalidInput", "batch file arguments are invalid")));
+        EXPECT_EQ(started, std::unexpected(IoError::fixed(ErrorKind::InvalidInput, "batch file arguments are invalid")));
     }
     EXPECT_FALSE(path_exists(log));  // nothing was started
 }

@@ -12,6 +12,7 @@
 
 #include "handoff/command_line.hpp"
 #include "handoff/start_program.hpp"
+#include "log/debug_description.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "win/process.hpp"

@@ -4,7 +4,7 @@
 #include <regex>
 #include <string>
 
-#include "log/io_error.hpp"
+#include "log/debug_description.hpp"
 #include "support/files.hpp"
 #include "win/os_error.hpp"
 
@@ -23,7 +23,7 @@ TEST(OsError, MissingFileGivesCodeTwoAndTheSystemMessage) {
     for (char end : {' ', '\r', '\n'}) EXPECT_NE(message.back(), end);
 
     EXPECT_EQ(e.code, 2u);
-    EXPECT_EQ(e.kind, "NotFound");
+    EXPECT_EQ(e.kind, ErrorKind::NotFound);
     EXPECT_EQ(e.message, message);
     EXPECT_EQ(error_text(e), message + " (os error 2)");
     EXPECT_EQ(debug_description(e),
@@ -37,7 +37,7 @@ TEST(OsError, RefusedAccessIsPermissionDenied) {
     ASSERT_EQ(f, INVALID_HANDLE_VALUE);
     IoError e = win::last_os_error();
     EXPECT_EQ(e.code, 5u);
-    EXPECT_EQ(e.kind, "PermissionDenied");
+    EXPECT_EQ(e.kind, ErrorKind::PermissionDenied);
     EXPECT_EQ(error_text(e), win::system_message(5) + " (os error 5)");
 }
 
