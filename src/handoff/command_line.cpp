@@ -17,6 +17,10 @@ IoError bad_batch_argument() {
     return IoError::fixed(ErrorKind::InvalidInput, "batch file arguments are invalid");
 }
 
+// A percent sign as cmd.exe must see it so that it expands nothing: see
+// encode_batch_argument.
+constexpr std::string_view PERCENT_ESCAPE = "%%cd:~,%";
+
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
@@ -92,8 +96,31 @@ std::expected<std::string, IoError> find_program_file(std::string_view program,
     return std::unexpected(not_found());
 }
 
+std::string opened_file_path(std::string_view path) {
+    constexpr std::string_view DEFAULT_STREAM = "::$data";
+    std::size_t separator = path.find_last_of("\\/");
+    std::size_t name_start = separator == std::string_view::npos ? 0 : separator + 1;
+    std::string_view kept = path;
+    for (;;) {
+        // A name of nothing but dots and spaces ("." or "..") is a step in the
+        // path, which only the full-path resolution can take.
+        std::size_t last = kept.find_last_not_of(". ");
+        if (last == std::string_view::npos || last < name_start) break;
+        if (last + 1 < kept.size()) {
+            kept = kept.substr(0, last + 1);
+        } else if (kept.size() > name_start + DEFAULT_STREAM.size() &&
+                   ends_with_no_case(kept, DEFAULT_STREAM)) {
+            kept.remove_suffix(DEFAULT_STREAM.size());
+        } else {
+            break;
+        }
+    }
+    return std::string(kept);
+}
+
 bool is_batch_file(std::string_view path) {
-    return ends_with_no_case(path, ".bat") || ends_with_no_case(path, ".cmd");
+    std::string opened = opened_file_path(path);
+    return ends_with_no_case(opened, ".bat") || ends_with_no_case(opened, ".cmd");
 }
 
 std::string quote_argument(std::string_view argument) {
@@ -145,7 +172,7 @@ std::expected<std::string, IoError> encode_batch_argument(std::string_view argum
             // two of them can pair up. (Without the comma, "%cd:~%" is the
             // whole current folder.)
             out.append(backslashes, '\\');
-            out += "%%cd:~,%";
+            out += PERCENT_ESCAPE;
         } else {
             out.append(backslashes, '\\');
             out += c;
@@ -178,7 +205,15 @@ std::expected<std::string, IoError> batch_command_line(std::string_view batch_pa
     std::expected<std::string, IoError> encoded = encode_batch_argument(argument);
     if (!encoded) return std::unexpected(encoded.error());
     std::string line = "cmd.exe /e:ON /v:OFF /d /c \"\"";
-    line.append(batch_path).append("\" ").append(*encoded).append("\"");
+    // cmd.exe expands %name% in the program path too, and would then run
+    // another batch file: its percent signs get the same empty slice.
+    for (char c : batch_path) {
+        if (c == '%')
+            line += PERCENT_ESCAPE;
+        else
+            line += c;
+    }
+    line.append("\" ").append(*encoded).append("\"");
     return line;
 }
 
@@ -191,7 +226,11 @@ std::expected<LaunchPlan, IoError> plan_launch(std::string_view program, std::st
     std::expected<std::string, IoError> found = find_program_file(program, search);
     if (!found) return std::unexpected(found.error());
 
-    if (!is_batch_file(*found)) {
+    // Windows runs a file through cmd.exe by the name it opens, not by the
+    // text it was given: "run.bat." and "run.bat::$DATA" are run.bat.
+    std::optional<std::string> full = search.full_path ? search.full_path(*found) : std::nullopt;
+    std::string opened = opened_file_path(full ? *full : *found);
+    if (!is_batch_file(opened)) {
         std::expected<std::string, IoError> line = program_command_line(program, argument);
         if (!line) return std::unexpected(line.error());
         return LaunchPlan{*found, *line};
@@ -199,7 +238,7 @@ std::expected<LaunchPlan, IoError> plan_launch(std::string_view program, std::st
     // Without the system folder there is no cmd.exe we can trust; a bare
     // "cmd.exe" would be looked for in the current folder.
     if (search.system_folder.empty()) return std::unexpected(not_found());
-    std::expected<std::string, IoError> line = batch_command_line(*found, argument);
+    std::expected<std::string, IoError> line = batch_command_line(opened, argument);
     if (!line) return std::unexpected(line.error());
     return LaunchPlan{join_path(search.system_folder, "cmd.exe"), *line};
 }

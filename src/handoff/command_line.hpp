@@ -20,6 +20,9 @@ struct ProgramSearch {
     std::string windows_folder;  ///< Windows folder (empty: unknown)
     std::optional<std::string> path_variable;        ///< "PATH", when set
     std::function<bool(const std::string&)> exists;  ///< the path's attributes can be read
+    /// The full path the system makes of a path (GetFullPathNameW); nothing,
+    /// or no function, leaves the path as it is.
+    std::function<std::optional<std::string>(const std::string&)> full_path;
 };
 
 /// What to hand to process creation.
@@ -39,7 +42,13 @@ std::string parent_folder(std::string_view path);
 std::expected<std::string, IoError> find_program_file(std::string_view program,
                                                       const ProgramSearch& search);
 
-/// True for a path ending in ".bat" or ".cmd", in any letter case.
+/// The file a path names once the trailing dots and spaces of its last
+/// component and a default-stream suffix ("::$DATA", any case) are dropped,
+/// as Windows drops them when it opens the file ("C:\t\run.bat. ." ->
+/// "C:\t\run.bat").
+std::string opened_file_path(std::string_view path);
+
+/// True for a path whose opened file ends in ".bat" or ".cmd", in any letter case.
 bool is_batch_file(std::string_view path);
 
 /// One argument quoted so that the C runtime's splitting gives it back whole.
@@ -52,12 +61,14 @@ std::expected<std::string, IoError> encode_batch_argument(std::string_view argum
 std::expected<std::string, IoError> program_command_line(std::string_view program,
                                                          std::string_view argument);
 
-/// cmd.exe /e:ON /v:OFF /d /c ""batch" argument", the argument encoded.
+/// cmd.exe /e:ON /v:OFF /d /c ""batch" argument", the argument encoded and
+/// every percent sign of the batch path neutralised the same way.
 std::expected<std::string, IoError> batch_command_line(std::string_view batch_path,
                                                        std::string_view argument);
 
-/// Finds the program and builds its command line; a batch file runs through
-/// cmd.exe from the system folder.
+/// Finds the program and builds its command line; a program whose full path
+/// opens a batch file runs through cmd.exe from the system folder, given that
+/// opened path.
 std::expected<LaunchPlan, IoError> plan_launch(std::string_view program, std::string_view argument,
                                                const ProgramSearch& search);
 

@@ -1,10 +1,24 @@
 #include "handoff/command_line.hpp"
+#include "log/debug_description.hpp"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace varnelo {
+
+// Plans and their errors as text in failure messages.
+void PrintTo(const LaunchPlan& plan, std::ostream* out) {
+    *out << "{" << plan.application << " | " << plan.command_line << "}";
+}
+void PrintTo(const std::expected<LaunchPlan, IoError>& plan, std::ostream* out) {
+    if (plan)
+        PrintTo(*plan, out);
+    else
+        *out << "error: " << error_text(plan.error());
+}
+
 namespace {
 
 // Splits a command line the way the Microsoft C runtime builds argv: the
@@ -244,6 +258,15 @@ TEST(HandoffBatch, CommandLine) {
               "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.cmd\" \"C:\\NC OUT\\a&b%%cd:~,%x%%cd:~,%.nc\"\"");
     EXPECT_EQ(batch_command_line("C:\\t\\fb.bat", "C:\\NC\\P.NC"),
               "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.bat\" C:\\NC\\P.NC\"");
+    // cmd.exe would expand %OS% in the program path and run another batch file.
+    EXPECT_EQ(
+        batch_command_line("C:\\progs\\%OS%\\e.bat", "C:\\NC\\P.NC"),
+        "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\progs\\%%cd:~,%OS%%cd:~,%\\e.bat\" C:\\NC\\P.NC\"");
+    EXPECT_EQ(batch_command_line("C:\\100%\\%%\\e.bat", "x"),
+              "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\100%%cd:~,%\\%%cd:~,%%%cd:~,%\\e.bat\" x\"");
+    // Inside the quotes these mean nothing to cmd.exe: the path stays as it is.
+    EXPECT_EQ(batch_command_line("C:\\a^b!c&d (e)\\e.bat", "x"),
+              "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\a^b!c&d (e)\\e.bat\" x\"");
 }
 
 TEST(HandoffBatch, Refusals) {
@@ -267,17 +290,27 @@ TEST(HandoffBatch, Refusals) {
         EXPECT_EQ(batch_command_line(c.path, c.argument), std::unexpected(c.error)) << c.path << c.argument;
 }
 
-// A file system of listed paths; every query is noted.
+// A file system of listed paths; every query is noted. A path resolves to
+// itself unless `full_paths` says otherwise.
 struct FakeFiles {
     std::set<std::string> files;
     std::vector<std::string> queries;
+    std::map<std::string, std::string> full_paths = {};
 };
 
 ProgramSearch search_over(FakeFiles& fs, std::optional<std::string> path_variable) {
-    return ProgramSearch{"C:\\tool\\", "C:\\windows\\system32", "C:\\windows", std::move(path_variable),
+    return ProgramSearch{"C:\\tool\\",
+                         "C:\\windows\\system32",
+                         "C:\\windows",
+                         std::move(path_variable),
                          [&fs](const std::string& p) {
                              fs.queries.push_back(p);
                              return fs.files.contains(p);
+                         },
+                         [&fs](const std::string& p) -> std::optional<std::string> {
+                             auto it = fs.full_paths.find(p);
+                             if (it == fs.full_paths.end()) return p;
+                             return it->second;
                          }};
 }
 
@@ -344,11 +377,124 @@ TEST(HandoffProgramLookup, ParentFolder) {
 
 TEST(HandoffProgramLookup, BatchFiles) {
     const std::pair<const char*, bool> cases[] = {
-        {"C:\\a.bat", true}, {"C:\\a.BAT", true}, {"C:\\a.Cmd", true}, {"a.cmd", true},
-        {"C:\\a.exe", false}, {"C:\\abat", false}, {"C:\\a.bat.exe", false}, {"C:\\a.bat ", false},
+        {"C:\\a.bat", true},
+        {"C:\\a.BAT", true},
+        {"C:\\a.Cmd", true},
+        {"a.cmd", true},
+        {"C:\\a.exe", false},
+        {"C:\\abat", false},
+        {"C:\\a.bat.exe", false},
+        // Windows opens a.bat for these, and runs it through cmd.exe.
+        {"C:\\a.bat ", true},
+        {"C:\\a.bat.", true},
+        {"C:\\a.cmd. .", true},
+        {"C:\\a.bat::$DATA", true},
+        {"C:\\a.BAT::$data", true},
+        {"C:\\a.bat::$DATA. ", true},
+        {"a.bat .", true},
         {"bat", false},
+        {"C:\\a.bat:x", false},
+        {"C:\\a.bat::$DATAx", false},
+        {"C:\\a.batch", false},
+        {"C:\\a.bat\\.", false},  // a step in the path: see OpenedFile
     };
     for (auto [path, batch] : cases) EXPECT_EQ(is_batch_file(path), batch) << path;
+}
+
+TEST(HandoffProgramLookup, OpenedFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\t\\run.bat", "C:\\t\\run.bat"},
+        {"C:\\t\\run.bat.", "C:\\t\\run.bat"},
+        {"C:\\t\\run.bat . . ", "C:\\t\\run.bat"},
+        {"C:\\t\\run.bat::$DATA", "C:\\t\\run.bat"},
+        {"C:\\t\\run.bat::$Data ", "C:\\t\\run.bat"},
+        {"C:\\t\\run.bat. ::$DATA", "C:\\t\\run.bat"},
+        {"C:\\t\\run.bat::$DATA::$DATA", "C:\\t\\run.bat"},
+        {"C:/t/run.bat.", "C:/t/run.bat"},
+        {"run.bat.", "run.bat"},
+        {"C:\\t.\\run.bat", "C:\\t.\\run.bat"},    // only the last name is trimmed
+        {"C:\\t\\run.bat:s", "C:\\t\\run.bat:s"},  // a named stream stays
+        {"C:\\t\\::$DATA", "C:\\t\\::$DATA"},      // nothing before the suffix
+        // "." and ".." are steps in the path that only the full path resolves.
+        {"C:\\t\\run.bat\\.", "C:\\t\\run.bat\\."},
+        {"C:\\t\\run.bat\\..", "C:\\t\\run.bat\\.."},
+        {"C:\\t\\run.bat\\. .", "C:\\t\\run.bat\\. ."},
+        {"...", "..."},
+    };
+    for (auto [path, opened] : cases) EXPECT_EQ(opened_file_path(path), opened) << path;
+}
+
+// Every route by which a program text reaches a batch file: it runs through
+// cmd.exe of the system folder, given the path of the file Windows opens, and
+// the argument encoded.
+TEST(HandoffLaunchPlan, EveryRouteToABatchFileGoesThroughCmd) {
+    const std::string ARGUMENT = "C:\\NC OUT\\a&b%x%.nc";
+    const std::string ENCODED = "\"C:\\NC OUT\\a&b%%cd:~,%x%%cd:~,%.nc\"";
+    struct Case {
+        std::string program;
+        std::set<std::string> files;
+        std::map<std::string, std::string> full_paths;  // where the system resolves otherwise
+        std::string batch;                              // the path cmd.exe is given
+    };
+    const Case cases[] = {
+        // Bare names, in the order of the search.
+        {"fb.bat", {"C:\\tool\\fb.bat"}, {}, "C:\\tool\\fb.bat"},
+        {"fb.cmd", {"C:\\windows\\system32\\fb.cmd"}, {}, "C:\\windows\\system32\\fb.cmd"},
+        {"FB.BAT", {"C:\\windows\\FB.BAT"}, {}, "C:\\windows\\FB.BAT"},
+        {"fb.Cmd", {"D:\\more\\fb.Cmd"}, {}, "D:\\more\\fb.Cmd"},
+        {"fb.bat.", {"C:\\bin\\fb.bat."}, {}, "C:\\bin\\fb.bat"},
+        {"fb.cmd  ", {"C:\\tool\\fb.cmd  "}, {}, "C:\\tool\\fb.cmd"},
+        {"fb.bat::$DATA", {"C:\\bin\\fb.bat::$DATA"}, {}, "C:\\bin\\fb.bat"},
+        // Paths, in any case, with what Windows drops from the last name.
+        {"C:\\t\\run.bat", {}, {}, "C:\\t\\run.bat"},
+        {"C:\\t\\Run.CMD", {}, {}, "C:\\t\\Run.CMD"},
+        {"C:\\t\\run.bat.", {}, {}, "C:\\t\\run.bat"},
+        {"C:\\t\\run.bat ", {}, {}, "C:\\t\\run.bat"},
+        {"C:\\t\\run.bat. .", {}, {}, "C:\\t\\run.bat"},
+        {"C:\\t\\run.bat::$DATA", {}, {}, "C:\\t\\run.bat"},
+        {"C:\\t\\RUN.BAT::$data", {}, {}, "C:\\t\\RUN.BAT"},
+        {"C:\\t\\run.cmd::$DATA. ", {}, {}, "C:\\t\\run.cmd"},
+        {"C:/t/run.bat.", {}, {}, "C:/t/run.bat"},
+        // An 8.3 name keeps the first three letters of the extension.
+        {"C:\\PROGRA~1\\POST\\RUN~1.BAT", {}, {}, "C:\\PROGRA~1\\POST\\RUN~1.BAT"},
+        // Steps and relative paths, as the system resolves them.
+        {"post\\run.bat.",
+         {},
+         {{"post\\run.bat.", "C:\\cwd\\post\\run.bat"}},
+         "C:\\cwd\\post\\run.bat"},
+        {"C:\\t\\run.bat\\.", {}, {{"C:\\t\\run.bat\\.", "C:\\t\\run.bat"}}, "C:\\t\\run.bat"},
+        {"C:\\t\\x\\..\\run.cmd",
+         {},
+         {{"C:\\t\\x\\..\\run.cmd", "C:\\t\\run.cmd"}},
+         "C:\\t\\run.cmd"},
+        // A resolution that keeps what Windows drops later, as Wine's does.
+        {"C:\\t\\x\\..\\run.bat::$DATA",
+         {},
+         {{"C:\\t\\x\\..\\run.bat::$DATA", "C:\\t\\run.bat::$DATA"}},
+         "C:\\t\\run.bat"},
+    };
+    for (const Case& c : cases) {
+        FakeFiles fs{c.files, {}, c.full_paths};
+        EXPECT_EQ(
+            plan_launch(c.program, ARGUMENT, search_over(fs, "C:\\bin;D:\\more")),
+            (LaunchPlan{"C:\\windows\\system32\\cmd.exe",
+                        "cmd.exe /e:ON /v:OFF /d /c \"\"" + c.batch + "\" " + ENCODED + "\""}))
+            << c.program;
+    }
+
+    // And what opens no batch file starts directly, by the path found.
+    const std::pair<std::string, std::map<std::string, std::string>> direct[] = {
+        {"C:\\t\\run.bat.exe", {}},
+        {"C:\\t\\run.batch", {}},
+        {"C:\\t\\run.bat:s", {}},
+        {"C:\\t\\run.bat\\..", {{"C:\\t\\run.bat\\..", "C:\\t"}}},
+    };
+    for (const auto& [program, full_paths] : direct) {
+        FakeFiles fs{{}, {}, full_paths};
+        std::expected<LaunchPlan, IoError> plan =
+            plan_launch(program, "p.nc", search_over(fs, "C:\\bin"));
+        EXPECT_EQ(plan, (LaunchPlan{program, "\"" + program + "\" p.nc"})) << program;
+    }
 }
 
 TEST(HandoffLaunchPlan, Plans) {

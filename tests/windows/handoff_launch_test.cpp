@@ -2,7 +2,6 @@
 // got and the argv its own C runtime made of it; batch files run through
 // Wine's cmd.exe.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include "handoff/command_line.hpp"
@@ -11,12 +10,24 @@
 #include "handoff/start_program.hpp"
 #include "log/debug_description.hpp"
 #include "log/log_sink.hpp"
-#include "support/log_capture.hpp"
 #include "support/files.hpp"
+#include "support/log_capture.hpp"
 #include "support/process.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo {
+
+// Plans and their errors as text in failure messages.
+void PrintTo(const LaunchPlan& plan, std::ostream* out) {
+    *out << "{" << plan.application << " | " << plan.command_line << "}";
+}
+void PrintTo(const std::expected<LaunchPlan, IoError>& plan, std::ostream* out) {
+    if (plan)
+        PrintTo(*plan, out);
+    else
+        *out << "error: " << error_text(plan.error());
+}
+
 namespace {
 
 using test::build_file;
@@ -29,9 +40,11 @@ using test::write_file;
 using test::Collect;
 using test::Record;
 
-const std::string CHILD = "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}";
+const std::string CHILD =
+    "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}";
 const Record OPENING{LogLevel::Info, "Открытие УП в Cimco Edit"};
-const Record EDITOR_FAILED{LogLevel::Warn, "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."};
+const Record EDITOR_FAILED{LogLevel::Warn,
+                           "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."};
 const Record FALLBACK_FAILED{LogLevel::Warn, "Не удалось запустить резервной программой."};
 const Record STARTED{LogLevel::Debug, CHILD};
 
@@ -61,7 +74,8 @@ StandinReport read_report(const std::wstring& log) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
-        std::string_view line(text.data() + pos, (end == std::string::npos ? text.size() : end) - pos);
+        std::string_view line(text.data() + pos,
+                              (end == std::string::npos ? text.size() : end) - pos);
         pos = end == std::string::npos ? text.size() : end + 1;
         if (line.starts_with("cmdline=")) {
             ++report.runs;
@@ -210,7 +224,8 @@ TEST_F(Launch, EditorOrFallback) {
         EXPECT_EQ(records.records[2].level, LogLevel::Debug);
         if (c.failure_text.empty()) {
             // The system's own wording differs between Windows and Wine; the form does not.
-            EXPECT_TRUE(records.records[2].message.ends_with(" (os error 2)")) << records.records[2].message;
+            EXPECT_TRUE(records.records[2].message.ends_with(" (os error 2)"))
+                << records.records[2].message;
         } else {
             EXPECT_EQ(records.records[2].message, c.failure_text);
         }
@@ -219,21 +234,25 @@ TEST_F(Launch, EditorOrFallback) {
 }
 
 TEST_F(Launch, FallbackFailureIsReportedWithBothRecords) {
-    AppConfig config{folder_ + "\\CIMCOEdit.exe", "no-such-fallback-varnelo", folder_, {"nc"}, false};
+    AppConfig config{
+        folder_ + "\\CIMCOEdit.exe", "no-such-fallback-varnelo", folder_, {"nc"}, false};
     Collect records;
     open_in_editor(config, folder_ + "\\p.nc");
     ASSERT_EQ(records.records.size(), 5u);
     EXPECT_EQ(records.records[0], OPENING);
     EXPECT_EQ(records.records[1], EDITOR_FAILED);
-    EXPECT_TRUE(records.records[2].message.ends_with(" (os error 2)")) << records.records[2].message;
+    EXPECT_TRUE(records.records[2].message.ends_with(" (os error 2)"))
+        << records.records[2].message;
     EXPECT_EQ(records.records[3], FALLBACK_FAILED);
     EXPECT_EQ(records.records[4],
-              (Record{LogLevel::Debug, "Error {\n    kind: NotFound,\n    message: \"program not found\",\n}"}));
+              (Record{LogLevel::Debug,
+                      "Error {\n    kind: NotFound,\n    message: \"program not found\",\n}"}));
 }
 
 // A batch file that hands its first argument on to the stand-in.
 std::string write_forwarding_batch(const std::wstring& path) {
-    write_file(path, "@echo off\r\n\"" + win::from_wide(build_file(L"standin_editor.exe")) + "\" %1\r\n");
+    write_file(path,
+               "@echo off\r\n\"" + win::from_wide(build_file(L"standin_editor.exe")) + "\" %1\r\n");
     return win::from_wide(path);
 }
 
@@ -283,7 +302,8 @@ TEST_F(Launch, CmdGivesTheEncodedArgumentOnAsText) {
         EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg})) << *line;
     }
     for (int i = 1; i <= 5; ++i)
-        EXPECT_FALSE(path_exists(dir_ + L"\\canary" + std::to_wstring(i))) << "canary " << i << " ran";
+        EXPECT_FALSE(path_exists(dir_ + L"\\canary" + std::to_wstring(i)))
+            << "canary " << i << " ran";
 }
 
 TEST_F(Launch, BatchFileReceivesTheNameAsText) {
@@ -315,7 +335,8 @@ TEST_F(Launch, BatchFileReceivesTheNameAsText) {
         EXPECT_EQ(report.argv.size(), 2u) << report.command_line;
     }
     for (int i = 1; i <= 5; ++i)
-        EXPECT_FALSE(path_exists(dir_ + L"\\canary" + std::to_wstring(i))) << "canary " << i << " ran";
+        EXPECT_FALSE(path_exists(dir_ + L"\\canary" + std::to_wstring(i)))
+            << "canary " << i << " ran";
 }
 
 TEST_F(Launch, BatchFallbackThroughTheWholeHandOff) {
@@ -323,9 +344,13 @@ TEST_F(Launch, BatchFallbackThroughTheWholeHandOff) {
     // a batch-file fallback after CIMCO Edit fails.
     const std::wstring name = L"деталь & mkdir canary & (1).nc";
     write_file(dir_ + L"\\out\\" + name, "G0\n");
-    AppConfig config{folder_ + "\\CIMCOEdit.exe", write_forwarding_batch(dir_ + L"\\fb.CMD"),
-                     folder_ + "\\out", {"nc"}, false};
-    std::optional<NcCandidate> found = find_latest_nc_program(config.output_path, config.support_extensions);
+    AppConfig config{folder_ + "\\CIMCOEdit.exe",
+                     write_forwarding_batch(dir_ + L"\\fb.CMD"),
+                     folder_ + "\\out",
+                     {"nc"},
+                     false};
+    std::optional<NcCandidate> found =
+        find_latest_nc_program(config.output_path, config.support_extensions);
     ASSERT_TRUE(found.has_value());
     std::wstring log = new_log();
     Collect records;
@@ -340,6 +365,98 @@ TEST_F(Launch, BatchFallbackThroughTheWholeHandOff) {
     EXPECT_EQ(report.argv[1], folder_ + "\\out\\" + win::from_wide(name));
     EXPECT_TRUE(path_exists(win::to_wide(report.argv[1])));
     EXPECT_FALSE(path_exists(dir_ + L"\\canary"));
+}
+
+// Windows drops trailing dots and spaces of the last name, and the default
+// stream suffix, before it opens a file: every one of these texts opens
+// run.bat or run.cmd, so each must run through cmd.exe with the argument
+// encoded. The plan shows it whatever Wine itself does with such a name; the
+// start then shows the batch file really ran and got the argument whole.
+TEST_F(Launch, EverySpellingOfABatchFileRunsThroughCmd) {
+    const std::string bat = write_forwarding_batch(dir_ + L"\\run.bat");
+    const std::string cmd = write_forwarding_batch(dir_ + L"\\run.cmd");
+    CreateDirectoryW((dir_ + L"\\sub").c_str(), nullptr);
+    const std::string arg = "C:\\NC OUT\\a&b (1).nc";
+    const std::string encoded = "\"C:\\NC OUT\\a&b (1).nc\"";
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::string cmd_exe = win::from_wide(system) + "\\cmd.exe";
+
+    struct Case {
+        std::string program;
+        std::string batch;  // the file cmd.exe must be given
+        bool startable;     // Wine opens this spelling too (it has no streams)
+    };
+    const Case cases[] = {
+        {folder_ + "\\run.bat", bat, true},
+        {folder_ + "\\RUN.CMD", folder_ + "\\RUN.CMD", true},
+        {folder_ + "\\run.bat.", bat, true},
+        {folder_ + "\\run.bat ", bat, true},
+        {folder_ + "\\run.bat. .", bat, true},
+        {folder_ + "\\run.cmd  ..", cmd, true},
+        {folder_ + "\\run.bat::$DATA", bat, false},
+        {folder_ + "\\run.BAT::$data", folder_ + "\\run.BAT", false},
+        {folder_ + "\\run.bat::$DATA. ", bat, false},
+        {folder_ + "\\sub\\..\\run.bat.", bat, true},
+        {folder_ + "\\run.bat\\.", bat, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plan_program_start(c.program, arg),
+                  (LaunchPlan{cmd_exe, "cmd.exe /e:ON /v:OFF /d /c \"\"" + c.batch + "\" " +
+                                           encoded + "\""}))
+            << c.program;
+        if (!c.startable) continue;
+        std::wstring log = new_log();
+        ChildrenEnded ended;
+        std::expected<StartedProcess, IoError> started = start_program(c.program, arg);
+        ASSERT_TRUE(started.has_value()) << c.program << ": " << error_text(started.error());
+        ASSERT_TRUE(ended.wait());
+        StandinReport report = read_report(log);
+        EXPECT_EQ(report.runs, 1) << c.program;
+        EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg})) << c.program;
+    }
+
+    // Found by a bare name on the path, trailing dot and all.
+    wchar_t saved[32767];
+    DWORD n = GetEnvironmentVariableW(L"PATH", saved, 32767);
+    SetEnvironmentVariableW(L"PATH", (dir_ + L";" + std::wstring(saved, n)).c_str());
+    std::expected<LaunchPlan, IoError> bare = plan_program_start("run.bat.", arg);
+    SetEnvironmentVariableW(L"PATH", saved);
+    EXPECT_EQ(bare, (LaunchPlan{cmd_exe,
+                                "cmd.exe /e:ON /v:OFF /d /c \"\"" + bat + "\" " + encoded + "\""}));
+}
+
+// cmd.exe expands %name% inside the quoted program path as well: a batch file
+// in a folder named "%OS%" must run, not the one in "Windows_NT" beside it.
+// Each batch file tells the stand-in which one it is.
+TEST_F(Launch, BatchFileInAFolderWithPercentSignsOrOperatorsIsTheOneThatRuns) {
+    wchar_t saved_os[256];
+    DWORD os_length = GetEnvironmentVariableW(L"OS", saved_os, 256);
+    SetEnvironmentVariableW(L"OS", L"Windows_NT");
+    auto batch_in = [&](const std::wstring& folder, const std::string& mark) {
+        std::wstring path = dir_ + L"\\" + folder + L"\\e.bat";
+        write_file(path, "@echo off\r\n\"" + standin_ + "\" " + mark + " %1\r\n");
+        return win::from_wide(path);
+    };
+    batch_in(L"Windows_NT", "expanded");
+    batch_in(L"100", "expanded");
+    const std::pair<std::wstring, std::string> folders[] = {
+        {L"%OS%", "percent"},          {L"100%", "trailing-percent"}, {L"%%OS%%", "doubled"},
+        {L"a^b!c&d (e)", "operators"}, {L"%OS% & ^!x! (1)", "both"},
+    };
+    const std::string arg = "C:\\NC\\P.NC";
+    for (const auto& [folder, mark] : folders) {
+        const std::string batch = batch_in(folder, mark);
+        std::wstring log = new_log();
+        ChildrenEnded ended;
+        std::expected<StartedProcess, IoError> started = start_program(batch, arg);
+        ASSERT_TRUE(started.has_value()) << batch << ": " << error_text(started.error());
+        ASSERT_TRUE(ended.wait());
+        StandinReport report = read_report(log);
+        EXPECT_EQ(report.runs, 1) << batch;
+        EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, mark, arg})) << batch;
+    }
+    SetEnvironmentVariableW(L"OS", os_length ? saved_os : nullptr);
 }
 
 TEST_F(Launch, BatchArgumentWithLineBreakIsRefused) {
