@@ -42,7 +42,7 @@ int run() {
     const AppConfig& config = *loaded;
     if (std::optional<NcCandidate> latest =
             find_latest_nc_program(config.output_path, config.support_extensions)) {
-        open_in_editor(config, latest->path);
+        open_in_editor(config.cimco_path, config.fallback_program, latest->path);
     }
     if (!config.autoclose) closing_prompt();
     return 0;

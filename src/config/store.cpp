@@ -119,7 +119,7 @@ void reset_config(ConfigFiles& files) {
     LOG_DEBUG(error_text(removed.error()));
 }
 
-void open_config(const StartProgram& start) {
+void open_config(const ProgramStarter& start) {
     LOG_DEBUG("Открытие файла конфигурации.");
     std::expected<StartedProcess, IoError> started = start("notepad", CONFIG_FILE);
     if (!started) {

@@ -7,18 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/io_error.hpp"
 #include "config/app_config.hpp"
 #include "config/config_files.hpp"
-#include "base/io_error.hpp"
+#include "process/start_program.hpp"
 
 namespace varnelo {
 
 /// Makes the record a fresh file is written with.
 using DefaultRecord = std::function<AppConfig()>;
-
-/// Starts a program with one argument, without waiting.
-using StartProgram =
-    std::function<std::expected<StartedProcess, IoError>(std::string_view, std::string_view)>;
 
 /// Loads the record; creates the file with defaults when it is missing. A
 /// file that parses but does not decode is kept as the backup and replaced by
@@ -31,7 +28,7 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
 void reset_config(ConfigFiles& files);
 
 /// Starts Notepad on the configuration file, without waiting.
-void open_config(const StartProgram& start);
+void open_config(const ProgramStarter& start);
 
 /// The same on the real file system, one instance of the tool at a time
 /// (Windows side).

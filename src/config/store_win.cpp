@@ -3,7 +3,7 @@
 #include "config/config_files_win.hpp"
 #include "config/default_config.hpp"
 #include "config/store.hpp"
-#include "handoff/start_program.hpp"
+#include "process/start_program.hpp"
 #include "win/named_lock.hpp"
 
 namespace varnelo {

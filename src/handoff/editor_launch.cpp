@@ -5,10 +5,10 @@
 
 namespace varnelo {
 
-void open_with_fallback(const AppConfig& config, std::string_view nc_path,
-                        const ProgramStarter& start) {
+void open_with_fallback(std::string_view cimco_path, std::string_view fallback_program,
+                        std::string_view nc_path, const ProgramStarter& start) {
     LOG_INFO("Открытие УП в Cimco Edit");
-    std::expected<StartedProcess, IoError> editor = start(config.cimco_path, nc_path);
+    std::expected<StartedProcess, IoError> editor = start(cimco_path, nc_path);
     if (editor) {
         LOG_DEBUG(debug_description(*editor));
         return;
@@ -16,7 +16,7 @@ void open_with_fallback(const AppConfig& config, std::string_view nc_path,
     LOG_WARN("Не удалось открыть УП в Cimco Edit. Открытие резервной программой.");
     LOG_DEBUG(error_text(editor.error()));
 
-    std::expected<StartedProcess, IoError> fallback = start(config.fallback_program, nc_path);
+    std::expected<StartedProcess, IoError> fallback = start(fallback_program, nc_path);
     if (fallback) {
         LOG_DEBUG(debug_description(*fallback));
         return;

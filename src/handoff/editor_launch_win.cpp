@@ -1,10 +1,11 @@
 #include "handoff/editor_launch.hpp"
-#include "handoff/start_program.hpp"
+#include "process/start_program.hpp"
 
 namespace varnelo {
 
-void open_in_editor(const AppConfig& config, std::string_view nc_path) {
-    open_with_fallback(config, nc_path, start_program);
+void open_in_editor(std::string_view cimco_path, std::string_view fallback_program,
+                    std::string_view nc_path) {
+    open_with_fallback(cimco_path, fallback_program, nc_path, start_program);
 }
 
 }  // namespace varnelo

@@ -1,4 +1,4 @@
-#include "handoff/command_line.hpp"
+#include "process/command_line.hpp"
 #include "log/debug_description.hpp"
 
 #include <gtest/gtest.h>
@@ -366,13 +366,6 @@ TEST(HandoffProgramLookup, SearchOrderAndSkippedFolders) {
     EXPECT_FALSE(find_program_file("ed", search_over(fs, std::nullopt)).has_value());
     EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\tool\\ed.exe", "C:\\windows\\system32\\ed.exe",
                                                     "C:\\windows\\ed.exe"}));
-}
-
-TEST(HandoffProgramLookup, ParentFolder) {
-    EXPECT_EQ(parent_folder("C:\\tool\\varnelo.exe"), "C:\\tool\\");
-    EXPECT_EQ(parent_folder("C:\\varnelo.exe"), "C:\\");
-    EXPECT_EQ(parent_folder("Z:/b/varnelo.exe"), "Z:/b/");
-    EXPECT_EQ(parent_folder("varnelo.exe"), "");
 }
 
 TEST(HandoffProgramLookup, BatchFiles) {

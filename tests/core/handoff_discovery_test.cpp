@@ -1,9 +1,9 @@
-#include "handoff/discovery.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
+
+#include "handoff/discovery.hpp"
 
 namespace varnelo {
 namespace {
@@ -16,14 +16,15 @@ TEST(HandoffExtension, NameExtension) {
         std::optional<std::u16string> extension;
     };
     const Case cases[] = {
-        {u"PART.NC", u"NC"},        {u"a.b.nc", u"nc"},  {u"PART.", u""},
-        {u"PART", std::nullopt},    {u".nc", std::nullopt}, {u"..nc", u"nc"},
-        {u"", std::nullopt},        {u".", std::nullopt},   {u"a.", u""},
+        {u"PART.NC", u"NC"},      {u"a.b.nc", u"nc"},     {u"PART.", u""},
+        {u"PART", std::nullopt},  {u".nc", std::nullopt}, {u"..nc", u"nc"},
+        {u"", std::nullopt},      {u".", std::nullopt},   {u"a.", u""},
         {u"PART.NC.bak", u"bak"},
     };
     for (const Case& c : cases) {
         std::optional<std::u16string_view> got = name_extension(c.name);
-        ASSERT_EQ(got.has_value(), c.extension.has_value()) << std::string(c.name.begin(), c.name.end());
+        ASSERT_EQ(got.has_value(), c.extension.has_value())
+            << std::string(c.name.begin(), c.name.end());
         if (got) {
             EXPECT_EQ(std::u16string(*got), *c.extension);
         }
@@ -45,8 +46,8 @@ TEST(HandoffExtension, AcceptedNames) {
         {u"PART", NC_ONLY, false},
         {u"PART.NC.bak", NC_ONLY, false},
         {u"PART.", NC_ONLY, false},
-        {u"PART.", {"nc", ""}, true},       // an empty entry matches the empty extension
-        {u"PART.ncx", NC_ONLY, false},      // exact length, no prefix match
+        {u"PART.", {"nc", ""}, true},   // an empty entry matches the empty extension
+        {u"PART.ncx", NC_ONLY, false},  // exact length, no prefix match
         {u"PART.n", NC_ONLY, false},
         // Entries are used as written: capitals or a dot never match anything.
         {u"PART.NC", {"NC"}, false},
@@ -74,30 +75,9 @@ TEST(HandoffExtension, AcceptedNames) {
     }
 }
 
-TEST(HandoffJoin, SeparatorOnlyWhereNeeded) {
-    struct Case {
-        std::string folder;
-        std::string path;
-    };
-    const Case cases[] = {
-        {"C:\\NC_OUT", "C:\\NC_OUT\\p.nc"},
-        {"C:\\NC_OUT\\", "C:\\NC_OUT\\p.nc"},
-        {"C:\\NC_OUT/", "C:\\NC_OUT/p.nc"},
-        {"C:", "C:p.nc"},  // bare drive: its current folder
-        {"z:", "z:p.nc"},
-        {"C:\\", "C:\\p.nc"},
-        {"1:", "1:\\p.nc"},  // not a drive letter
-        {"CC:", "CC:\\p.nc"},
-        {"out", "out\\p.nc"},
-        {"..", "..\\p.nc"},
-        {"\\\\server\\share", "\\\\server\\share\\p.nc"},
-        {"Z:\\Creo Settings TQR\\ДЕТАЛИ", "Z:\\Creo Settings TQR\\ДЕТАЛИ\\p.nc"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(join_path(c.folder, "p.nc"), c.path) << c.folder;
-}
-
 NcCandidate candidate(std::string name, std::int64_t modified) {
-    return NcCandidate{"C:\\out\\" + name, name, std::u16string(name.begin(), name.end()), modified};
+    return NcCandidate{"C:\\out\\" + name, name, std::u16string(name.begin(), name.end()),
+                       modified};
 }
 
 TEST(HandoffPickNewest, Choice) {
@@ -127,8 +107,9 @@ TEST(HandoffPickNewest, Choice) {
         ASSERT_EQ(got.has_value(), c.chosen.has_value()) << "case #" << (&c - cases);
         if (got) {
             EXPECT_EQ(got->name, *c.chosen) << "case #" << (&c - cases);
-            EXPECT_EQ(*got, *std::find_if(c.list.begin(), c.list.end(),
-                                          [&](const NcCandidate& x) { return x.name == *c.chosen; }));
+            EXPECT_EQ(*got, *std::find_if(c.list.begin(), c.list.end(), [&](const NcCandidate& x) {
+                return x.name == *c.chosen;
+            }));
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "config/app_config.hpp"
 #include "handoff/discovery.hpp"
 #include "handoff/editor_launch.hpp"
 #include "support/log_capture.hpp"
@@ -101,7 +102,7 @@ TEST(HandoffEditorLaunch, RecordsOfEachPath) {
     for (const Case& c : cases) {
         Collect log;
         ScriptedStarter starter{{c.results.begin(), c.results.end()}, {}};
-        open_with_fallback(config, nc, std::ref(starter));
+        open_with_fallback(config.cimco_path, config.fallback_program, nc, std::ref(starter));
         EXPECT_EQ(log.records, c.records);
         // CIMCO Edit first; the fallback only after a failure, with the same path.
         std::vector<std::pair<std::string, std::string>> expected_calls = {{config.cimco_path, nc}};
@@ -115,7 +116,7 @@ TEST(HandoffEditorLaunch, WithoutDebugOnlyTheSentences) {
     Collect log(LogLevel::Info);
     ScriptedStarter starter{{std::unexpected(IoError::os(2, "File not found.")), StartedProcess{}},
                             {}};
-    open_with_fallback(config, "p.nc", std::ref(starter));
+    open_with_fallback(config.cimco_path, config.fallback_program, "p.nc", std::ref(starter));
     EXPECT_EQ(log.records,
               (std::vector<Record>{
                   {LogLevel::Info, "Открытие УП в Cimco Edit"},

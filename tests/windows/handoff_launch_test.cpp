@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "handoff/command_line.hpp"
+#include "process/command_line.hpp"
+#include "config/app_config.hpp"
 #include "handoff/discovery.hpp"
 #include "handoff/editor_launch.hpp"
-#include "handoff/start_program.hpp"
+#include "process/start_program.hpp"
 #include "log/debug_description.hpp"
 #include "log/log_sink.hpp"
 #include "support/files.hpp"
@@ -208,7 +209,7 @@ TEST_F(Launch, EditorOrFallback) {
         std::wstring log = new_log();
         Collect records;
         ChildrenEnded ended;
-        open_in_editor(config, nc);
+        open_in_editor(config.cimco_path, config.fallback_program, nc);
         ASSERT_TRUE(ended.wait());
         StandinReport report = read_report(log);
         EXPECT_EQ(report.runs, 1) << c.cimco_path;
@@ -237,7 +238,7 @@ TEST_F(Launch, FallbackFailureIsReportedWithBothRecords) {
     AppConfig config{
         folder_ + "\\CIMCOEdit.exe", "no-such-fallback-varnelo", folder_, {"nc"}, false};
     Collect records;
-    open_in_editor(config, folder_ + "\\p.nc");
+    open_in_editor(config.cimco_path, config.fallback_program, folder_ + "\\p.nc");
     ASSERT_EQ(records.records.size(), 5u);
     EXPECT_EQ(records.records[0], OPENING);
     EXPECT_EQ(records.records[1], EDITOR_FAILED);
@@ -355,7 +356,7 @@ TEST_F(Launch, BatchFallbackThroughTheWholeHandOff) {
     std::wstring log = new_log();
     Collect records;
     ChildrenEnded ended;
-    open_in_editor(config, found->path);
+    open_in_editor(config.cimco_path, config.fallback_program, found->path);
     ASSERT_TRUE(ended.wait());
     ASSERT_EQ(records.records.size(), 4u);
     EXPECT_EQ(records.records[1], EDITOR_FAILED);

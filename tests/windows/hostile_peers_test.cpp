@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "handoff/command_line.hpp"
-#include "handoff/start_program.hpp"
+#include "process/command_line.hpp"
+#include "process/start_program.hpp"
 #include "log/debug_description.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"

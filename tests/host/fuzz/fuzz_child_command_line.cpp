@@ -15,7 +15,7 @@
 
 #include "cli/words.hpp"
 #include "fuzz_checks.hpp"
-#include "handoff/command_line.hpp"
+#include "process/command_line.hpp"
 #include "log/debug_description.hpp"
 #include "text/utf.hpp"
 

@@ -33,9 +33,6 @@ struct LaunchPlan {
     bool operator==(const LaunchPlan&) const = default;
 };
 
-/// The folder part of a path, its final separator kept ("C:\x\a.exe" -> "C:\x\").
-std::string parent_folder(std::string_view path);
-
 /// The file a program text names: a path as it is (or with ".exe" when that
 /// exists), a bare name searched in the tool's folder, the system folder, the
 /// Windows folder and PATH.

@@ -2,12 +2,17 @@
 // The one way the tool starts another program.
 
 #include <expected>
+#include <functional>
 #include <string_view>
 
 #include "base/io_error.hpp"
-#include "handoff/command_line.hpp"
+#include "process/command_line.hpp"
 
 namespace varnelo {
+
+/// Starts a program with one argument: start_program, or a test's stand-in.
+using ProgramStarter =
+    std::function<std::expected<StartedProcess, IoError>(std::string_view, std::string_view)>;
 
 /// What start_program would hand to process creation: the program searched
 /// for on this system and its command line, or the lookup error.

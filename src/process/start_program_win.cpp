@@ -1,5 +1,6 @@
-#include "handoff/command_line.hpp"
-#include "handoff/start_program.hpp"
+#include "process/command_line.hpp"
+#include "process/start_program.hpp"
+#include "text/path.hpp"
 #include "win/console.hpp"
 #include "win/file_attributes.hpp"
 #include "win/full_path.hpp"
@@ -14,7 +15,7 @@ namespace varnelo {
 std::expected<LaunchPlan, IoError> plan_program_start(std::string_view program,
                                                       std::string_view argument) {
     ProgramSearch search{
-        parent_folder(win::module_file_name()),
+        text::parent_folder(win::module_file_name()),
         win::system_directory(),
         win::windows_directory(),
         win::environment_variable(L"PATH"),

@@ -1,13 +1,17 @@
-#include "handoff/command_line.hpp"
+#include "process/command_line.hpp"
 
-#include "handoff/discovery.hpp"
+#include "text/path.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
 namespace {
 
-IoError nul_byte() { return IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data"); }
-IoError no_file_name() { return IoError::fixed(ErrorKind::InvalidInput, "program path has no file name"); }
+IoError nul_byte() {
+    return IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
+}
+IoError no_file_name() {
+    return IoError::fixed(ErrorKind::InvalidInput, "program path has no file name");
+}
 IoError not_found() { return IoError::fixed(ErrorKind::NotFound, "program not found"); }
 IoError bad_batch_path() {
     return IoError::fixed(ErrorKind::InvalidInput,
@@ -21,7 +25,8 @@ IoError bad_batch_argument() {
 // encode_batch_argument.
 constexpr std::string_view PERCENT_ESCAPE = "%%cd:~,%";
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+using text::is_separator;
+using text::join_path;
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
@@ -53,12 +58,6 @@ bool needs_batch_quotes(std::string_view argument) {
 }
 
 }  // namespace
-
-std::string parent_folder(std::string_view path) {
-    std::size_t last = path.find_last_of("\\/");
-    if (last == std::string_view::npos) return {};
-    return std::string(path.substr(0, last + 1));
-}
 
 std::expected<std::string, IoError> find_program_file(std::string_view program,
                                                       const ProgramSearch& search) {
