@@ -26,9 +26,17 @@ inline std::filesystem::path figures_dir() {
     return std::filesystem::path(build) / "figures";
 }
 
+// MinGW's C++ runtime formats as C99 does (%zu), not as msvcrt; its headers
+// name that style.
+#ifdef __MINGW_PRINTF_FORMAT
+#define VARNELO_FIGURE_FORMAT __MINGW_PRINTF_FORMAT
+#else
+#define VARNELO_FIGURE_FORMAT printf
+#endif
+
 /// Prints one line like printf (the format ends in "\n") and writes the same
 /// line to figures/<suite>.<test>.txt, replacing the one an earlier run left.
-[[gnu::format(printf, 1, 2)]] inline void print_figure(const char* format, ...) {
+[[gnu::format(VARNELO_FIGURE_FORMAT, 1, 2)]] inline void print_figure(const char* format, ...) {
     va_list args;
     va_start(args, format);
     va_list again;
