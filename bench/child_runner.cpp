@@ -41,12 +41,7 @@ ChildRun run_child(const std::wstring& application, std::wstring command_line,
     std::wstring env_block;
     if (!env.empty()) env_block = test::environment_block(env);
 
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = nul_in;
-    si.hStdOutput = out_write;
-    si.hStdError = nul_out;
+    STARTUPINFOW si = test::standard_streams(nul_in, out_write, nul_out);
     PROCESS_INFORMATION pi{};
     double start = now_ms();
     run.started =

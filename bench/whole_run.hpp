@@ -15,8 +15,6 @@ class ConfigGuard {
 public:
     ConfigGuard();
     ~ConfigGuard();
-    ConfigGuard(const ConfigGuard&) = delete;
-    ConfigGuard& operator=(const ConfigGuard&) = delete;
 
     /// Writes `text` as the configuration file.
     bool use(const std::string& text);

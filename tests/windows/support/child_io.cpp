@@ -50,6 +50,16 @@ std::wstring environment_block(const EnvironmentChanges& changes) {
     return block;
 }
 
+STARTUPINFOW standard_streams(HANDLE in, HANDLE out, HANDLE err) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = in;
+    si.hStdOutput = out;
+    si.hStdError = err;
+    return si;
+}
+
 HANDLE drain_pipe(HANDLE pipe, std::string& sink) {
     auto* reader = new Reader{pipe, &sink};
     HANDLE thread = CreateThread(nullptr, 0, drain, reader, 0, nullptr);

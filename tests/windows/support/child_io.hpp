@@ -18,6 +18,9 @@ using EnvironmentChanges = std::vector<std::pair<std::wstring, std::optional<std
 /// CreateProcessW takes with CREATE_UNICODE_ENVIRONMENT.
 std::wstring environment_block(const EnvironmentChanges& changes);
 
+/// Start-up information that gives a child these as its standard streams.
+STARTUPINFOW standard_streams(HANDLE in, HANDLE out, HANDLE err);
+
 /// Starts a thread that appends all it reads from `pipe` to `sink` until the
 /// pipe breaks; returns the thread's handle (null when it did not start).
 HANDLE drain_pipe(HANDLE pipe, std::string& sink);

@@ -14,12 +14,7 @@ Spawned::Spawned(const ProcessOptions& options) {
     SetHandleInformation(stdout_read_, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(stderr_read_, HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = in_read;
-    si.hStdOutput = out_write;
-    si.hStdError = err_write;
+    STARTUPINFOW si = standard_streams(in_read, out_write, err_write);
     PROCESS_INFORMATION pi{};
     std::wstring cmd = options.command_line;
     std::wstring env = environment_block(options.env);
