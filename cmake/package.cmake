@@ -18,9 +18,22 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
+# What a user builds is what ships: a Release exe is linked without its symbol
+# table, which is almost half its size and needed by no one running it.
+target_link_options(varnelo PRIVATE
+  $<$<AND:$<CONFIG:Release,MinSizeRel>,$<CXX_COMPILER_ID:GNU>>:-s>)
+
+if(VARNELO_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+   AND CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+  add_test(NAME exe_built_without_symbols
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tools/check-stripped.sh $<TARGET_FILE:varnelo>)
+endif()
+
 set(VARNELO_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/package)
 set(VARNELO_PACKAGE_ZIP ${CMAKE_BINARY_DIR}/varnelo-${PROJECT_VERSION}-win64.zip)
 
+# A Release exe is stripped already, and its copy is the same bytes; stripping
+# the copy keeps the zip free of symbols when made from another build type too.
 if(CMAKE_STRIP)
   set(copy_exe ${CMAKE_STRIP} --strip-all -o ${VARNELO_PACKAGE_STAGE}/varnelo.exe $<TARGET_FILE:varnelo>)
 else()

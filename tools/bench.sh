@@ -4,18 +4,17 @@
 # BENCH_BUILD_DIR and VARNELO_WINEPREFIX choose another build folder and prefix;
 # the test folders live in build/bench-data (Z:\...\build\bench-data in Wine).
 set -eu
-ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
+. "$(dirname -- "$0")/prelude.sh"
 cd "$ROOT"
 sh tools/setup.sh
 
 BUILD="${BENCH_BUILD_DIR:-build/windows}"
 DATA="$ROOT/build/bench-data"
 WIN_DATA="Z:$(printf '%s' "$DATA" | tr '/' '\\')"
-export VARNELO_WINEPREFIX="${VARNELO_WINEPREFIX:-$ROOT/build/wineprefix}"
-trap 'WINEPREFIX="$VARNELO_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true' EXIT
+trap stop_wine EXIT
 
 cmake --preset windows -B "$BUILD" >/dev/null
-cmake --build "$BUILD" -j "$(nproc 2>/dev/null || echo 2)" --target discovery_bench varnelo standin_editor
+cmake --build "$BUILD" -j "$JOBS" --target discovery_bench varnelo standin_editor
 
 # Under Wine every file created in a large folder costs a scan of it, so the
 # folders the benchmark still lacks are made here, from the plan it prints.

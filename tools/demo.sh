@@ -2,15 +2,16 @@
 # Sets up, builds varnelo.exe and runs its main job under Wine: a demo output
 # folder with NC programs of different ages, a configuration pointing at it,
 # and a stand-in for CIMCO Edit that says what it was asked to open.
+# The configuration is written into the same prefix the tool then runs in:
+# VARNELO_WINEPREFIX, build/wineprefix by default.
 set -eu
-ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
+. "$(dirname -- "$0")/prelude.sh"
 cd "$ROOT"
 sh tools/setup.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)" --target varnelo standin_editor >/dev/null
+cmake --build --preset windows -j "$JOBS" --target varnelo standin_editor >/dev/null
 
-export WINEPREFIX="$ROOT/build/wineprefix"
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+trap stop_wine EXIT
 sh tools/wine-run.sh cmd /c exit >/dev/null 2>&1 || true  # creates the prefix on first use
 
 C="$WINEPREFIX/drive_c"

@@ -1,25 +1,30 @@
 #!/bin/sh
 # Runs each libFuzzer target of the host build for a bounded time, starting
 # from its committed seeds, and fails on any finding; then shows the figures
-# the other hostile-input tests printed in the last ctest runs (the YAML test
-# suite agreement, the round trips through real programs). Usage:
+# the other hostile-input tests wrote in their last runs (the YAML test suite
+# agreement, the round trips through real programs). Usage:
 #   tools/fuzz.sh [host build folder] [seconds per target] [windows build folder]
-# Defaults: build/host, 20 s, build/windows. New inputs go to a scratch corpus
-# in the build folder, so the committed seeds stay as they are; a finding is
-# left there as a crash-, leak-, timeout- or oom- file and its path is printed.
+# Defaults: build/host, 20 s, build/windows. The targets are the ones the host
+# build lists in tests/host/fuzz/fuzz_targets.txt. New inputs go to a scratch
+# corpus in the build folder, so the committed seeds stay as they are; a
+# finding is left there as a crash-, leak-, timeout- or oom- file and its path
+# is printed.
 set -eu
-ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
+. "$(dirname -- "$0")/prelude.sh"
 BUILD=${1:-$ROOT/build/host}
 SECONDS_EACH=${2:-20}
 WIN_BUILD=${3:-$ROOT/build/windows}
-FUZZ_BIN="$BUILD/tests/host/fuzz"
-SEEDS="$ROOT/tests/host/fuzz/corpus"
+TARGETS="$BUILD/tests/host/fuzz/fuzz_targets.txt"
 WORK="$BUILD/fuzz-work"
+TAB=$(printf '\t')
 
 echo "== fuzzing, ${SECONDS_EACH} s per target"
+if [ ! -f "$TARGETS" ]; then
+    echo "no list of fuzz targets in $BUILD (a host build with VARNELO_FUZZ=ON writes it)" >&2
+    exit 1
+fi
 status=0
-for target in fuzz_config fuzz_command_line fuzz_child_command_line; do
-    exe="$FUZZ_BIN/$target"
+while IFS="$TAB" read -r target seeds exe; do
     if [ ! -x "$exe" ]; then
         echo "$target: not built in $BUILD" >&2
         status=1
@@ -30,7 +35,7 @@ for target in fuzz_config fuzz_command_line fuzz_child_command_line; do
     log="$WORK/$target/log.txt"
     if "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
         -print_final_stats=0 -artifact_prefix="$WORK/$target/" \
-        "$WORK/$target/corpus" "$SEEDS/$target" >"$log" 2>&1; then
+        "$WORK/$target/corpus" "$seeds" </dev/null >"$log" 2>&1; then
         runs=$(sed -n 's/^Done \([0-9][0-9]*\) runs.*/\1/p' "$log" | tail -n 1)
         if [ -n "$runs" ]; then
             echo "$target: $runs runs in ${SECONDS_EACH} s, no findings"
@@ -47,14 +52,10 @@ for target in fuzz_config fuzz_command_line fuzz_child_command_line; do
     fi
     echo "  log: $log" >&2
     status=1
-done
+done <"$TARGETS"
 
-# ctest keeps the output of passed tests in its log only.
-for run_log in "$BUILD/Testing/Temporary/LastTest.log" "$WIN_BUILD/Testing/Temporary/LastTest.log"; do
-    if [ -f "$run_log" ]; then
-        tr -d '\r' <"$run_log" |
-            grep -a -E '^(YAML test suite|stand-in editor round trips|batch file round trips|cmd.exe round trips):' ||
-            true
-    fi
+# Each of those tests writes its figure line to a file of its own.
+for figure in "$BUILD"/figures/*.txt "$WIN_BUILD"/figures/*.txt; do
+    if [ -f "$figure" ]; then cat "$figure"; fi
 done
 exit $status

@@ -3,8 +3,7 @@
 # and fetches the libyaml source package into build/deps. Quiet and quick when
 # everything is already in place. Runs as root.
 set -eu
-
-ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
+. "$(dirname -- "$0")/prelude.sh"
 DEPS="$ROOT/build/deps"
 
 PACKAGES="cmake ninja-build g++ make pkg-config

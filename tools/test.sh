@@ -1,13 +1,9 @@
 #!/bin/sh
 # Sets up, builds both presets and runs every test. The README's test command.
 set -eu
-ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
+. "$(dirname -- "$0")/prelude.sh"
 cd "$ROOT"
 sh tools/setup.sh
-
-JOBS=$(nproc 2>/dev/null || echo 2)
-export WINEPREFIX="$ROOT/build/wineprefix"
-stop_wine() { WINEPREFIX="$WINEPREFIX" wineserver -k >/dev/null 2>&1 || true; }
 trap stop_wine EXIT
 
 echo "== host build (clang-19, AddressSanitizer + UndefinedBehaviorSanitizer)"

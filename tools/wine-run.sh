@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs a Windows program under Wine in the project's private prefix
-# (build/wineprefix), quietly. Used as CMake's cross-compiling emulator.
-ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
-export WINEPREFIX="${VARNELO_WINEPREFIX:-$ROOT/build/wineprefix}"
+# (VARNELO_WINEPREFIX, build/wineprefix by default), quietly. Used as CMake's
+# cross-compiling emulator.
+. "$(dirname -- "$0")/prelude.sh"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

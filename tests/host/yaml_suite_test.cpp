@@ -12,6 +12,7 @@
 #include "config/decode.hpp"
 #include "config/yaml_reader.hpp"
 #include "fuzz/config_messages.hpp"
+#include "support/figures.hpp"
 
 namespace varnelo {
 namespace {
@@ -96,7 +97,7 @@ TEST(YamlSuite, EveryCaseEndsInATreeOrADocumentedError) {
         }
     }
     std::printf("disagreeing cases:%s\n", disagreeing.c_str());
-    std::printf(
+    test::print_figure(
         "YAML test suite: %d of %zu cases agree on valid versus invalid "
         "(%d of %d valid accepted, %d of %d invalid rejected)\n",
         agreeing, cases.size(), valid_accepted, valid, invalid_rejected, invalid);

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "log/debug_description.hpp"
 #include "process/command_line.hpp"
 #include "process/start_program.hpp"
-#include "log/debug_description.hpp"
+#include "support/figures.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "win/process.hpp"
@@ -165,8 +166,8 @@ TEST(HostilePeers, StandinEditorParsesEveryGeneratedArgumentWhole) {
         });
         trips.expect(got, {standin, args[i]}, "argument " + std::to_string(i));
     }
-    std::printf("stand-in editor round trips: %zu of %zu arguments arrived whole\n", trips.whole,
-                args.size());
+    test::print_figure("stand-in editor round trips: %zu of %zu arguments arrived whole\n",
+                       trips.whole, args.size());
     EXPECT_EQ(trips.whole, args.size());
 }
 
@@ -304,7 +305,7 @@ TEST_F(HostileBatch, BatchFileReceivesEveryArgumentAsText) {
     std::size_t compared = 0;
     for (const std::string& a : args) compared += batch_comparable(a);
     EXPECT_FALSE(path_exists(win::to_wide(canary_))) << "a command hidden in an argument ran";
-    std::printf(
+    test::print_figure(
         "batch file round trips: %zu of %zu arguments arrived whole, %zu more checked for the "
         "canary only (percent signs under Wine's cmd.exe; %zu of those never reached the "
         "stand-in); the canary never ran: %s\n",
@@ -329,7 +330,7 @@ TEST_F(HostileBatch, CmdReadsTheBatchCommandLineAsText) {
         },
         always);
     EXPECT_FALSE(path_exists(win::to_wide(canary_))) << "a command hidden in an argument ran";
-    std::printf(
+    test::print_figure(
         "cmd.exe round trips: %zu of %zu arguments arrived whole; the canary never ran: %s\n",
         trips.whole, args.size(), path_exists(win::to_wide(canary_)) ? "no" : "yes");
     EXPECT_EQ(trips.whole, args.size());

@@ -1,52 +1,8 @@
 #include "support/process.hpp"
 
-#include <map>
+#include "support/child_io.hpp"
 
 namespace varnelo::test {
-namespace {
-
-struct Reader {
-    HANDLE pipe;
-    std::string* sink;
-};
-
-DWORD WINAPI drain(void* param) {
-    auto* r = static_cast<Reader*>(param);
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(r->pipe, buf, sizeof buf, &got, nullptr) && got > 0) r->sink->append(buf, got);
-    delete r;
-    return 0;
-}
-
-// Environment variable names compare case-insensitively on Windows.
-struct NoCase {
-    bool operator()(const std::wstring& a, const std::wstring& b) const {
-        return _wcsicmp(a.c_str(), b.c_str()) < 0;
-    }
-};
-
-std::wstring environment_block(const ProcessOptions& options) {
-    std::map<std::wstring, std::wstring, NoCase> vars;
-    wchar_t* own = GetEnvironmentStringsW();
-    for (const wchar_t* p = own; *p; p += wcslen(p) + 1) {
-        std::wstring entry = p;
-        std::size_t eq = entry.find(L'=', 1);  // "=C:=C:\..." entries start with '='
-        if (eq == std::wstring::npos) continue;
-        vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    FreeEnvironmentStringsW(own);
-    for (const auto& [name, value] : options.env) {
-        if (value) vars[name] = *value;
-        else vars.erase(name);
-    }
-    std::wstring block;
-    for (const auto& [name, value] : vars) block += name + L"=" + value + L'\0';
-    block += L'\0';
-    return block;
-}
-
-}  // namespace
 
 Spawned::Spawned(const ProcessOptions& options) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -58,15 +14,10 @@ Spawned::Spawned(const ProcessOptions& options) {
     SetHandleInformation(stdout_read_, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(stderr_read_, HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = in_read;
-    si.hStdOutput = out_write;
-    si.hStdError = err_write;
+    STARTUPINFOW si = standard_streams(in_read, out_write, err_write);
     PROCESS_INFORMATION pi{};
     std::wstring cmd = options.command_line;
-    std::wstring env = environment_block(options);
+    std::wstring env = environment_block(options.env);
     BOOL ok = CreateProcessW(options.application.empty() ? nullptr : options.application.c_str(),
                              cmd.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                              env.data(),
@@ -78,8 +29,8 @@ Spawned::Spawned(const ProcessOptions& options) {
     if (!ok) return;
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;
-    out_thread_ = CreateThread(nullptr, 0, drain, new Reader{stdout_read_, &out_}, 0, nullptr);
-    err_thread_ = CreateThread(nullptr, 0, drain, new Reader{stderr_read_, &err_}, 0, nullptr);
+    out_thread_ = drain_pipe(stdout_read_, out_);
+    err_thread_ = drain_pipe(stderr_read_, err_);
     if (!options.stdin_data.empty()) write_stdin(options.stdin_data);
     if (options.close_stdin) close_stdin();
 }

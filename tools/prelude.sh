@@ -1,0 +1,13 @@
+# Sourced by every script in tools/ as `. "$(dirname -- "$0")/prelude.sh"`:
+# the root folder, the job count and the one Wine prefix they all use.
+#   VARNELO_WINEPREFIX  the prefix (default build/wineprefix); WINEPREFIX follows it,
+#                       so a script and every program it runs under Wine agree
+#   VARNELO_JOBS        parallel build and test jobs (default: the core count)
+ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
+JOBS=${VARNELO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+VARNELO_WINEPREFIX=${VARNELO_WINEPREFIX:-$ROOT/build/wineprefix}
+export VARNELO_WINEPREFIX
+export WINEPREFIX="$VARNELO_WINEPREFIX"
+
+# Stops this prefix's own server only, never any other Wine.
+stop_wine() { WINEPREFIX="$VARNELO_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true; }
