@@ -10,7 +10,9 @@
 #include <variant>
 
 #include "config/decode.hpp"
+#include "config/default_config.hpp"
 #include "config/yaml_reader.hpp"
+#include "config/yaml_writer.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
@@ -26,19 +28,7 @@ void PrintTo(const AppConfig& c, std::ostream* os) {
 namespace {
 
 // The file as the tool writes it for the login name ivanov.
-constexpr std::string_view GOOD_FILE =
-    "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\n"
-    "fallback_program: notepad\n"
-    "output_path: Z:\\Creo Settings TQR\\ivanov_6_0\\NC_OUT\n"
-    "support_extensions:\n"
-    "- nc\n"
-    "- eia\n"
-    "- mpf\n"
-    "- spf\n"
-    "- tap\n"
-    "- pbg\n"
-    "- h\n"
-    "autoclose: false\n";
+const std::string GOOD_FILE = *config_to_yaml(default_config_for("ivanov"));
 
 // The good file with one piece of it written differently.
 std::string with(std::string_view from, std::string_view to) {

@@ -17,6 +17,13 @@ const std::string PROMPT = "\nДанное окно можно закрыть.";
 // The debug record of a started program, as the log indents it.
 const std::string CHILD_RECORD = debug_line(STARTED_PROCESS);
 
+// The records of writing the default file, at debug level.
+const std::string WRITING_DEFAULTS =
+    "[DEBUG varnelo] file not exists\n"
+    "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
+    "[DEBUG varnelo] create_dir_all -> Ok(\n        (),\n    )\n"
+    "[DEBUG varnelo] created new config file:Ok(\n        (),\n    )\n";
+
 std::string default_text(const std::string& login) {
     return "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\n"
            "fallback_program: notepad\n"
@@ -124,13 +131,7 @@ TEST_F(Run, FirstRunWritesTheDefaultFile) {
 TEST_F(Run, FirstRunWithDebugShowsEveryStep) {
     ProcessResult r = run(L"--debug");
     EXPECT_EQ(r.exit_code, 0u);
-    EXPECT_EQ(r.out,
-              "[DEBUG varnelo] file not exists\n"
-              "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
-              "[DEBUG varnelo] create_dir_all -> Ok(\n        (),\n    )\n"
-              "[DEBUG varnelo] created new config file:Ok(\n        (),\n    )\n"
-              "[WARN  varnelo] Директория не найдена.\n" +
-                  PROMPT);
+    EXPECT_EQ(r.out, WRITING_DEFAULTS + "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
     EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
 }
 
@@ -205,13 +206,8 @@ TEST_F(Run, UndecodableFileIsKeptAsBackupAndDefaultsAreWritten) {
               "[DEBUG varnelo] invalid type: string \"auto\", expected a boolean for key "
               "`autoclose` in config.yml\n"
               "[DEBUG varnelo] moved the undecodable file to "
-              "C:\\ProgramData\\brenwick\\Varnelo\\config.yml.bak\n"
-              "[DEBUG varnelo] file not exists\n"
-              "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
-              "[DEBUG varnelo] create_dir_all -> Ok(\n        (),\n    )\n"
-              "[DEBUG varnelo] created new config file:Ok(\n        (),\n    )\n"
-              "[WARN  varnelo] Директория не найдена.\n" +
-                  PROMPT);
+              "C:\\ProgramData\\brenwick\\Varnelo\\config.yml.bak\n" +
+                  WRITING_DEFAULTS + "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
     EXPECT_EQ(read_file(CONFIG_DIR_W + L"\\config.yml.bak"), broken);
     EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
 }
@@ -305,13 +301,8 @@ TEST_F(Run, AnEmptyFileLeavesTheOlderBackupAlone) {
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out,
               "[WARN  varnelo] Ошибка при чтении файла конфигурации\n"
-              "[DEBUG varnelo] missing field `cimco_path`\n"
-              "[DEBUG varnelo] file not exists\n"
-              "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
-              "[DEBUG varnelo] create_dir_all -> Ok(\n        (),\n    )\n"
-              "[DEBUG varnelo] created new config file:Ok(\n        (),\n    )\n"
-              "[WARN  varnelo] Директория не найдена.\n" +
-                  PROMPT);
+              "[DEBUG varnelo] missing field `cimco_path`\n" +
+                  WRITING_DEFAULTS + "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
     EXPECT_EQ(read_file(backup), "cimco_path: C:\\older.exe\n");
     EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
 }
