@@ -111,7 +111,7 @@ Spawned::Spawned(const ProcessOptions& options) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = in_read;
+    si.hStdInput = options.standard_input ? options.standard_input : in_read;
     si.hStdOutput = out_write;
     si.hStdError = err_write;
     PROCESS_INFORMATION pi{};

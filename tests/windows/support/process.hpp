@@ -43,6 +43,9 @@ struct ProcessOptions {
     std::vector<std::pair<std::wstring, std::optional<std::wstring>>> env;
     std::string stdin_data;   ///< written to standard input
     bool close_stdin = true;  ///< close standard input after stdin_data
+    /// Given as standard input instead of a pipe the test writes to (which
+    /// makes stdin_data and close_stdin meaningless); must be inheritable.
+    HANDLE standard_input = nullptr;
 };
 
 struct ProcessResult {
