@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "text/output_form.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo::win {
 namespace {
 
 constexpr DWORD VT_PROCESSING = 0x0004;  // ENABLE_VIRTUAL_TERMINAL_PROCESSING
-constexpr UINT UTF8_CODE_PAGE = 65001;
 constexpr WORD FOREGROUND_BITS = 0x000F;
 
 bool usable(HANDLE stream) { return stream != nullptr && stream != INVALID_HANDLE_VALUE; }
@@ -69,9 +69,7 @@ bool is_terminal(HANDLE stream) {
     return is_pty_pipe(stream);
 }
 
-bool is_console(HANDLE stream) {
-    return console_attributes(stream).has_value();
-}
+bool is_console(HANDLE stream) { return console_attributes(stream).has_value(); }
 
 std::optional<WORD> console_attributes(HANDLE stream) {
     if (!usable(stream)) return std::nullopt;
@@ -95,7 +93,8 @@ bool write_stream(HANDLE stream, std::string_view utf8) {
     if (!usable(stream)) return false;
     if (utf8.empty()) return true;
     DWORD mode = 0;
-    if (GetConsoleMode(stream, &mode) && GetConsoleOutputCP() != UTF8_CODE_PAGE)
+    bool console = GetConsoleMode(stream, &mode) != FALSE;
+    if (output_form(console, console ? GetConsoleOutputCP() : 0) == OutputForm::WideConsole)
         return write_wide(stream, to_wide(utf8));
     return write_bytes(stream, utf8);
 }

@@ -26,8 +26,8 @@ std::optional<WORD> console_attributes(HANDLE stream);
 /// Turns on virtual-terminal processing; true when it is on afterwards.
 bool enable_virtual_terminal(HANDLE stream);
 
-/// Writes UTF-8 bytes in one piece: WriteConsoleW on a console whose output
-/// code page is not UTF-8, WriteFile otherwise. False on failure.
+/// Writes UTF-8 text in one piece: WriteConsoleW on a console, whatever its
+/// output code page; the bytes unchanged with WriteFile otherwise. False on failure.
 bool write_stream(HANDLE stream, std::string_view utf8);
 
 /// Writes styled pieces through console attributes: each styled piece with its

@@ -89,9 +89,10 @@ private:
 
 // Starts one process with the stand-in's log set to `log`, waits until it
 // and every process it started have ended, and reads what the stand-in
-// recorded. One at a time: under Wine, starts of many processes at once that
-// inherit a standard input of /dev/null (as under ctest) now and then fail
-// with "Internal error" (1359).
+// recorded. One at a time: under Wine, starts of many processes at once now
+// and then fail with "Internal error" (1359), the new process gone before it
+// was ready, whatever the standard input; these are the tool's own starts,
+// which are never tried again.
 template <class Start>
 std::vector<std::string> run_and_read(const std::wstring& log, Start start) {
     {
@@ -324,9 +325,11 @@ TEST_F(HostileBatch, CmdReadsTheBatchCommandLineAsText) {
         [&](const std::string& arg) {
             std::expected<std::string, IoError> line = batch_command_line(standin_, arg);
             ASSERT_TRUE(line.has_value()) << arg;
+            // The test's own start of cmd.exe, not the tool's: a passing
+            // failure of Wine's is tried again.
             std::expected<StartedProcess, IoError> started =
-                win::create_process(cmd, win::to_wide(*line));
-            EXPECT_TRUE(started.has_value()) << *line;
+                test::create_own_process(cmd, win::to_wide(*line));
+            EXPECT_TRUE(started.has_value()) << *line << ": " << error_text(started.error());
         },
         always);
     EXPECT_FALSE(path_exists(win::to_wide(canary_))) << "a command hidden in an argument ran";

@@ -1,7 +1,8 @@
 // The console layer on a real console: writing to a screen buffer of this
 // process, in any output code page and through console attributes, read back
-// cell by cell. Wine gives a program a console only under a pseudo-terminal,
-// so log_pty_test.sh runs this binary there.
+// cell by cell; and the closing prompt's read from the console's input. Wine
+// gives a program a console only under a pseudo-terminal, so log_pty_test.sh
+// runs this binary there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "log/log_format.hpp"
 #include "win/console.hpp"
+#include "win/std_streams.hpp"
 
 namespace varnelo::test {
 namespace {
@@ -78,12 +80,55 @@ TEST_F(ConsoleBuffer, AttributePathColoursTheLevelAndKeepsTheBackground) {
     ASSERT_EQ(attrs.size(), line.size());
     for (std::size_t i = 0; i < line.size(); ++i) {
         WORD expected = SAVED;
-        if (i == 0 || i == 14) expected = 0x0018;       // grey brackets: intensity, blue kept
-        else if (i >= 1 && i <= 5) expected = 0x0016;  // "WARN ": red and green
+        if (i == 0 || i == 14)
+            expected = 0x0018;  // grey brackets: intensity, blue kept
+        else if (i >= 1 && i <= 5)
+            expected = 0x0016;  // "WARN ": red and green
         EXPECT_EQ(attrs[i], expected) << "column " << i;
     }
     // The saved attributes are back for whatever comes next.
     EXPECT_EQ(win::console_attributes(buffer_), SAVED);
+}
+
+// Keys typed into this process's console, as a user would type them.
+void type_keys(HANDLE input, std::wstring_view keys) {
+    std::vector<INPUT_RECORD> events;
+    for (wchar_t key : keys) {
+        for (BOOL down : {TRUE, FALSE}) {
+            INPUT_RECORD event{};
+            event.EventType = KEY_EVENT;
+            event.Event.KeyEvent.bKeyDown = down;
+            event.Event.KeyEvent.wRepeatCount = 1;
+            event.Event.KeyEvent.wVirtualKeyCode = key == L'\r' ? VK_RETURN : 0;
+            event.Event.KeyEvent.uChar.UnicodeChar = key;
+            events.push_back(event);
+        }
+    }
+    DWORD written = 0;
+    WriteConsoleInputW(input, events.data(), DWORD(events.size()), &written);
+}
+
+TEST(ConsoleInput, NothingTypedAtThePromptIsLeftForTheShell) {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    ASSERT_TRUE(GetConsoleMode(input, &mode)) << "standard input is no console";
+    ASSERT_TRUE(mode & ENABLE_LINE_INPUT);
+    // A line whose rest the shell that started the tool would run, and a
+    // second line typed ahead.
+    for (std::wstring_view typed : {L"xecho INJECTED\r", L"\r", L"y\rmkdir canary\r"}) {
+        FlushConsoleInputBuffer(input);
+        type_keys(input, typed);
+        win::wait_for_one_byte_of_input();
+        DWORD pending = 0;
+        ASSERT_TRUE(GetNumberOfConsoleInputEvents(input, &pending));
+        EXPECT_EQ(pending, 0u) << "key events left after the prompt";
+        // The next reader gets the next line typed, nothing of the earlier ones.
+        type_keys(input, L"next\r");
+        char buf[256];
+        DWORD got = 0;
+        ASSERT_TRUE(ReadFile(input, buf, sizeof buf, &got, nullptr));
+        EXPECT_EQ(std::string(buf, got), "next\r\n");
+    }
 }
 
 }  // namespace

@@ -77,8 +77,14 @@ std::pair<DWORD, std::string> run_with_stdout(HANDLE out) {
     si.hStdError = err_write;
     PROCESS_INFORMATION pi{};
     std::wstring cmd = probe_command(L"--debug");
-    BOOL started =
-        CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    bool started = !test::start_own(
+        [&]() -> std::optional<DWORD> {
+            if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                               &si, &pi))
+                return std::nullopt;
+            return GetLastError();
+        },
+        "the log probe");
     CloseHandle(err_write);
     EXPECT_TRUE(started);
     if (!started) {

@@ -1,8 +1,60 @@
 #include "support/process.hpp"
 
+#include <cstdio>
+
 #include "support/child_io.hpp"
 
+#include "win/process.hpp"
+#include "win/wide.hpp"
+
 namespace varnelo::test {
+namespace {
+
+// Failures that name a program or a folder that cannot be started, or a
+// request the system refuses: another attempt cannot change them.
+bool lasting_failure(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_ACCESS_DENIED:
+        case ERROR_INVALID_PARAMETER:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_EXE_FORMAT:
+        case ERROR_DIRECTORY:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::optional<DWORD> start_own(const std::function<std::optional<DWORD>()>& attempt,
+                               std::string_view what) {
+    for (int n = 1;; ++n) {
+        std::optional<DWORD> failed = attempt();
+        if (!failed || lasting_failure(*failed) || n == OWN_START_ATTEMPTS) return failed;
+        std::printf(
+            "test's own start of %.*s failed with error %lu (attempt %d of %d); trying again\n",
+            int(what.size()), what.data(), static_cast<unsigned long>(*failed), n,
+            OWN_START_ATTEMPTS);
+        std::fflush(stdout);
+        Sleep(DWORD(200 * n));
+    }
+}
+
+std::expected<StartedProcess, IoError> create_own_process(const std::wstring& application,
+                                                          const std::wstring& command_line) {
+    std::expected<StartedProcess, IoError> started;
+    start_own(
+        [&]() -> std::optional<DWORD> {
+            started = win::create_process(application, command_line);
+            if (started) return std::nullopt;
+            return started.error().code.value_or(DWORD(-1));
+        },
+        win::from_wide(application));
+    return started;
+}
 
 Spawned::Spawned(const ProcessOptions& options) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -14,19 +66,25 @@ Spawned::Spawned(const ProcessOptions& options) {
     SetHandleInformation(stdout_read_, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(stderr_read_, HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOW si = standard_streams(in_read, out_write, err_write);
+    STARTUPINFOW si = standard_streams(
+        options.standard_input ? options.standard_input : in_read, out_write, err_write);
     PROCESS_INFORMATION pi{};
-    std::wstring cmd = options.command_line;
     std::wstring env = environment_block(options.env);
-    BOOL ok = CreateProcessW(options.application.empty() ? nullptr : options.application.c_str(),
-                             cmd.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                             env.data(),
-                             options.current_dir.empty() ? nullptr : options.current_dir.c_str(),
-                             &si, &pi);
+    std::optional<DWORD> failed = start_own(
+        [&]() -> std::optional<DWORD> {
+            std::wstring cmd = options.command_line;  // CreateProcessW may write into it
+            if (CreateProcessW(
+                    options.application.empty() ? nullptr : options.application.c_str(), cmd.data(),
+                    nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, env.data(),
+                    options.current_dir.empty() ? nullptr : options.current_dir.c_str(), &si, &pi))
+                return std::nullopt;
+            return GetLastError();
+        },
+        win::from_wide(options.command_line));
     CloseHandle(in_read);
     CloseHandle(out_write);
     CloseHandle(err_write);
-    if (!ok) return;
+    if (failed) return;
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;
     out_thread_ = drain_pipe(stdout_read_, out_);
@@ -59,7 +117,8 @@ void Spawned::close_stdin() {
 }
 
 std::optional<DWORD> Spawned::wait(DWORD timeout_ms) {
-    if (!process_ || WaitForSingleObject(process_, timeout_ms) != WAIT_OBJECT_0) return std::nullopt;
+    if (!process_ || WaitForSingleObject(process_, timeout_ms) != WAIT_OBJECT_0)
+        return std::nullopt;
     DWORD code = 0;
     GetExitCodeProcess(process_, &code);
     return code;

@@ -5,12 +5,35 @@
 
 #include <windows.h>
 
+#include <expected>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "log/io_error.hpp"
+
 namespace varnelo::test {
+
+/// How many times a start of the test's own is tried before its failure counts.
+inline constexpr int OWN_START_ATTEMPTS = 5;
+
+/// Makes one start of the test's own (a program the test starts itself, not
+/// one the tool starts): `attempt` calls CreateProcessW, or a function that
+/// does, and gives nothing on success or the system error code. Under load
+/// Wine now and then fails a start that works the next time; such a failure
+/// is tried again, after a short pause, up to OWN_START_ATTEMPTS times, and
+/// each retry is logged on standard output. Gives the last error code, or
+/// nothing once started. The tool's own starts must never come through here:
+/// their failures are what the tests look for.
+std::optional<DWORD> start_own(const std::function<std::optional<DWORD>()>& attempt,
+                               std::string_view what);
+
+/// win::create_process for a start of the test's own, through start_own.
+std::expected<StartedProcess, IoError> create_own_process(const std::wstring& application,
+                                                          const std::wstring& command_line);
 
 struct ProcessOptions {
     std::wstring application;   ///< may be empty: taken from the command line
@@ -18,8 +41,11 @@ struct ProcessOptions {
     std::wstring current_dir;   ///< empty: the test's own
     /// Changes to the test's own environment: a value sets, nothing removes.
     std::vector<std::pair<std::wstring, std::optional<std::wstring>>> env;
-    std::string stdin_data;     ///< written to standard input
-    bool close_stdin = true;    ///< close standard input after stdin_data
+    std::string stdin_data;   ///< written to standard input
+    bool close_stdin = true;  ///< close standard input after stdin_data
+    /// Given as standard input instead of a pipe the test writes to (which
+    /// makes stdin_data and close_stdin meaningless); must be inheritable.
+    HANDLE standard_input = nullptr;
 };
 
 struct ProcessResult {
