@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "log/io_error.hpp"
+#include "base/io_error.hpp"
 
 namespace varnelo::test {
 
