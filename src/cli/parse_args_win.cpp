@@ -8,6 +8,7 @@
 #include "cli/texts.hpp"
 #include "text/utf.hpp"
 #include "win/console.hpp"
+#include "win/environment.hpp"
 #include "win/module.hpp"
 
 namespace varnelo {

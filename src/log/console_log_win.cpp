@@ -3,6 +3,7 @@
 #include "log/console_log.hpp"
 #include "log/console_logger.hpp"
 #include "win/console.hpp"
+#include "win/environment.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo {
@@ -17,7 +18,7 @@ std::atomic<ConsoleLogger*> installed_logger{nullptr};
 // at set-up for consoles that refused ANSI processing.
 class StdoutOutput final : public LogOutput {
 public:
-    StdoutOutput(HANDLE stream, WORD saved_attributes)
+    StdoutOutput(void* stream, std::uint16_t saved_attributes)
         : stream_(stream), saved_attributes_(saved_attributes) {}
 
     bool write(std::string_view utf8) override { return win::write_stream(stream_, utf8); }
@@ -31,8 +32,8 @@ public:
     }
 
 private:
-    HANDLE stream_;
-    WORD saved_attributes_;
+    void* stream_;
+    std::uint16_t saved_attributes_;
 };
 
 }  // namespace
@@ -42,14 +43,14 @@ void init_logger(bool debug) {
     if (!install_state.compare_exchange_strong(expected, INSTALLING)) return;
 
     const LogLevel threshold = debug ? LogLevel::Debug : LogLevel::Info;
-    HANDLE out = win::standard_output();
+    void* out = win::standard_output();
     ConsoleSetup setup;
-    WORD saved = 0;
+    std::uint16_t saved = 0;
     setup.has_output = out != nullptr;
     if (out) {
         setup.stdout_is_terminal = win::is_terminal(out);
         // Whatever the colour mode; the old mode is not put back at exit.
-        if (std::optional<WORD> attributes = win::console_attributes(out)) {
+        if (std::optional<std::uint16_t> attributes = win::console_attributes(out)) {
             if (!win::enable_virtual_terminal(out)) {
                 saved = *attributes;
                 setup.console_refused_ansi = true;

@@ -2,6 +2,7 @@
 #include "process/start_program.hpp"
 #include "text/path.hpp"
 #include "win/console.hpp"
+#include "win/environment.hpp"
 #include "win/file_attributes.hpp"
 #include "win/full_path.hpp"
 #include "win/module.hpp"

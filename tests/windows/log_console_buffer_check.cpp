@@ -4,6 +4,7 @@
 // gives a program a console only under a pseudo-terminal, so log_pty_test.sh
 // runs this binary there.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -106,6 +107,13 @@ void type_keys(HANDLE input, std::wstring_view keys) {
     }
     DWORD written = 0;
     WriteConsoleInputW(input, events.data(), DWORD(events.size()), &written);
+    // Wine's console queues written events on its own time; a user's keys are
+    // all there before the tool reads. Wait until they are (at most 5 s).
+    for (int i = 0; i < 500; ++i) {
+        DWORD queued = 0;
+        if (!GetNumberOfConsoleInputEvents(input, &queued) || queued >= written) break;
+        Sleep(10);
+    }
 }
 
 TEST(ConsoleInput, NothingTypedAtThePromptIsLeftForTheShell) {

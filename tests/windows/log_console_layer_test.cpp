@@ -3,12 +3,14 @@
 // environment lookup. The console itself is checked under a pseudo-terminal
 // (log_console_buffer_check.cpp).
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "support/files.hpp"
 #include "win/console.hpp"
+#include "win/environment.hpp"
 
 namespace varnelo::test {
 namespace {

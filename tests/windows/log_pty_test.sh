@@ -6,9 +6,8 @@
 #    Russian text must be readable. Wine redraws the screen with its own
 #    cursor sequences and may turn spaces into cursor moves, so the text is
 #    compared with escape sequences and white space removed;
-#  - the console-buffer checks, which need that console;
-#  - the closing prompt under a Wine cmd.exe in tmux: the rest of a line
-#    typed there must not reach that shell.
+#  - the console-buffer checks, which need that console (among them: nothing
+#    typed at the closing prompt is left in the console's input).
 # Usage: log_pty_test.sh BUILD_DIR CONSOLE_BUFFER_CHECK_EXE
 set -u
 BUILD=$1
@@ -90,55 +89,6 @@ elif ! has_text "[  PASSED  ]" || has_text "SKIPPED"; then
     fail "console-buffer checks did not all run"
     cat -v "$OUT"
 fi
-
-# The closing prompt in a console whose shell started the tool: a Wine
-# cmd.exe in tmux starts varnelo.exe, and at its prompt the user types
-# "xmkdir C:\varnelo-typed-canary". The tool takes the "x"; were the rest left
-# in the console, the shell would run it as its next command.
-PREFIX=${VARNELO_WINEPREFIX:-$ROOT/build/wineprefix}
-CONFIG_DIR="$PREFIX/drive_c/ProgramData/brenwick/Varnelo"
-CANARY="$PREFIX/drive_c/varnelo-typed-canary"
-TMUX_SOCKET="varnelo-pty-$$"
-tm() { tmux -u -L "$TMUX_SOCKET" "$@"; }
-screen_text() { tm capture-pane -p -t shell 2>/dev/null; }
-# Waits up to a minute for a screen line matching the pattern.
-wait_for_line() {
-    i=0
-    while [ $i -lt 300 ]; do
-        screen_text | grep -qE -- "$1" && return 0
-        sleep 0.2
-        i=$((i + 1))
-    done
-    return 1
-}
-rm -rf "$CANARY" "$CONFIG_DIR"
-mkdir -p "$CONFIG_DIR"
-printf '%s\n' "cimco_path: ''" "fallback_program: ''" "output_path: 'C:\varnelo-nowhere'" \
-    "support_extensions: [nc]" "autoclose: false" >"$CONFIG_DIR/config.yml"
-exe=$(printf 'Z:%s' "$BUILD/varnelo.exe" | tr / '\\')
-tm new-session -d -s shell -c /tmp -x 200 -y 50 \
-    "env LANG=C.UTF-8 sh $ROOT/tools/wine-run.sh cmd.exe /k prompt 'VARNELO-SHELL\$G'"
-if ! wait_for_line '^VARNELO-SHELL>'; then
-    fail "the shell in tmux did not start"
-else
-    tm send-keys -t shell "$exe" Enter
-    if ! wait_for_line 'можно закрыть'; then
-        fail "no closing prompt under the shell"
-    else
-        tm send-keys -t shell 'xmkdir C:\varnelo-typed-canary' Enter
-        # Once the shell is back, a marker command: it runs after anything
-        # the shell took from the console before it.
-        wait_for_line '^VARNELO-SHELL> *$' || fail "the shell did not come back after the prompt"
-        tm send-keys -t shell 'echo VARNELO-END' Enter
-        wait_for_line '^VARNELO-END *$' || fail "the shell did not run the marker"
-        if [ -e "$CANARY" ]; then fail "the rest of the line typed at the prompt ran in the shell"; fi
-    fi
-    tm send-keys -t shell 'exit' Enter
-fi
-[ $failures -eq 0 ] || screen_text
-sleep 1
-tm kill-server 2>/dev/null
-rm -rf "$CANARY" "$CONFIG_DIR"
 
 [ $failures -eq 0 ] && echo "all pseudo-terminal checks passed"
 [ $failures -eq 0 ]
