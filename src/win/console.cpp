@@ -1,10 +1,12 @@
 #include "win/console.hpp"
 
+#include <windows.h>
+
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "text/output_form.hpp"
+#include "text/utf.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo::win {
@@ -45,8 +47,7 @@ bool write_wide(HANDLE stream, std::wstring_view text) {
         // Old consoles refuse very large single writes; 8 K characters is safe.
         DWORD chunk = text.size() > 8192 ? 8192 : DWORD(text.size());
         // Never split a surrogate pair between two writes.
-        if (chunk < text.size() && chunk > 1 && text[chunk - 1] >= 0xD800 &&
-            text[chunk - 1] <= 0xDBFF)
+        if (chunk < text.size() && chunk > 1 && text::is_high_surrogate(text[chunk - 1]))
             --chunk;
         DWORD done = 0;
         if (!WriteConsoleW(stream, text.data(), chunk, &done, nullptr) || done == 0) return false;
@@ -113,22 +114,6 @@ bool write_with_attributes(HANDLE stream, const StyledText& pieces, WORD saved) 
         SetConsoleTextAttribute(stream, saved);
     }
     return ok;
-}
-
-std::optional<std::string> environment_variable(std::wstring_view name) {
-    std::wstring key(name);
-    std::vector<wchar_t> buf(256);
-    for (;;) {
-        SetLastError(ERROR_SUCCESS);
-        DWORD n = GetEnvironmentVariableW(key.c_str(), buf.data(), DWORD(buf.size()));
-        if (n == 0) {
-            // Zero is both "unset" and "set to an empty value".
-            if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
-            return std::string();
-        }
-        if (n < buf.size()) return from_wide(std::wstring_view(buf.data(), n));
-        buf.resize(n);  // n is the size needed, terminator included
-    }
 }
 
 }  // namespace varnelo::win
