@@ -87,12 +87,23 @@ private:
     std::mt19937 rng_;
 };
 
+// What these tests check is the tool's plan of a start: the program it picks
+// and the command line it encodes, as real peers read it. Over a thousand
+// starts under load, Wine now and then fails one with "Internal error"
+// (1359), the new process gone before it was ready; so the plan is started by
+// the test itself, whose start may be tried again. The tool's own start is
+// tested in the launch tests, where nothing retries it.
+std::expected<StartedProcess, IoError> start_as_planned(std::string_view program,
+                                                        std::string_view argument) {
+    std::expected<LaunchPlan, IoError> plan = plan_program_start(program, argument);
+    if (!plan) return std::unexpected(plan.error());
+    return test::create_own_process(win::to_wide(plan->application),
+                                    win::to_wide(plan->command_line));
+}
+
 // Starts one process with the stand-in's log set to `log`, waits until it
 // and every process it started have ended, and reads what the stand-in
-// recorded. One at a time: under Wine, starts of many processes at once now
-// and then fail with "Internal error" (1359), the new process gone before it
-// was ready, whatever the standard input; these are the tool's own starts,
-// which are never tried again.
+// recorded; one at a time.
 template <class Start>
 std::vector<std::string> run_and_read(const std::wstring& log, Start start) {
     {
@@ -161,7 +172,7 @@ TEST(HostilePeers, StandinEditorParsesEveryGeneratedArgumentWhole) {
     const std::wstring log = dir + L"\\log.txt";
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::vector<std::string> got = run_and_read(log, [&] {
-            std::expected<StartedProcess, IoError> started = start_program(standin, args[i]);
+            std::expected<StartedProcess, IoError> started = start_as_planned(standin, args[i]);
             EXPECT_TRUE(started.has_value())
                 << "argument " << i << ": " << error_text(started.error());
         });
@@ -299,7 +310,7 @@ TEST_F(HostileBatch, BatchFileReceivesEveryArgumentAsText) {
     RoundTrips trips = run_all(
         args,
         [&](const std::string& arg) {
-            std::expected<StartedProcess, IoError> started = start_program(batch_, arg);
+            std::expected<StartedProcess, IoError> started = start_as_planned(batch_, arg);
             EXPECT_TRUE(started.has_value()) << arg << ": " << error_text(started.error());
         },
         batch_comparable);
