@@ -4,16 +4,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "process/command_line.hpp"
 #include "config/app_config.hpp"
 #include "handoff/discovery.hpp"
 #include "handoff/editor_launch.hpp"
-#include "process/start_program.hpp"
 #include "log/debug_description.hpp"
 #include "log/log_sink.hpp"
+#include "process/command_line.hpp"
+#include "process/start_program.hpp"
+#include "standin/standin_log.hpp"
 #include "support/files.hpp"
 #include "support/log_capture.hpp"
 #include "support/process.hpp"
+#include "support/started_process.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo {
@@ -41,52 +43,19 @@ using test::write_file;
 using test::Collect;
 using test::Record;
 
-const std::string CHILD =
-    "Child {\n    stdin: None,\n    stdout: None,\n    stderr: None,\n    ..\n}";
+const std::string& CHILD = test::STARTED_PROCESS;
 const Record OPENING{LogLevel::Info, "Открытие УП в Cimco Edit"};
 const Record EDITOR_FAILED{LogLevel::Warn,
                            "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."};
 const Record FALLBACK_FAILED{LogLevel::Warn, "Не удалось запустить резервной программой."};
 const Record STARTED{LogLevel::Debug, CHILD};
 
-// What the stand-in wrote: its raw command line and its argv.
-struct StandinReport {
-    std::string command_line;
-    std::vector<std::string> argv;
-    int runs = 0;  // how many times it was started
-};
-
-std::string unescape(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
-            char n = s[++i];
-            out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
+// What the stand-in wrote: its raw command line and its argv, and how many
+// times it was started.
+using StandinReport = test::StandinRecord;
 
 StandinReport read_report(const std::wstring& log) {
-    StandinReport report;
-    std::string text = read_file(log);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        std::string_view line(text.data() + pos,
-                              (end == std::string::npos ? text.size() : end) - pos);
-        pos = end == std::string::npos ? text.size() : end + 1;
-        if (line.starts_with("cmdline=")) {
-            ++report.runs;
-            report.command_line = unescape(line.substr(8));
-            report.argv.clear();
-        } else if (line.starts_with("argv=")) {
-            report.argv.push_back(unescape(line.substr(5)));
-        }
-    }
-    return report;
+    return test::read_standin_log(read_file(log));
 }
 
 class Launch : public ::testing::Test {
@@ -465,7 +434,8 @@ TEST_F(Launch, BatchArgumentWithLineBreakIsRefused) {
     std::wstring log = new_log();
     for (const char* arg : {"a\nb.nc", "a\rb.nc"}) {
         std::expected<StartedProcess, IoError> started = start_program(batch, arg);
-        EXPECT_EQ(started, std::unexpected(IoError::fixed(ErrorKind::InvalidInput, "batch file arguments are invalid")));
+        EXPECT_EQ(started, std::unexpected(IoError::fixed(ErrorKind::InvalidInput,
+                                                          "batch file arguments are invalid")));
     }
     EXPECT_FALSE(path_exists(log));  // nothing was started
 }

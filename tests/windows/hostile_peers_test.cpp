@@ -13,6 +13,7 @@
 #include "log/debug_description.hpp"
 #include "process/command_line.hpp"
 #include "process/start_program.hpp"
+#include "standin/standin_log.hpp"
 #include "support/figures.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
@@ -33,33 +34,9 @@ using test::write_file;
 // The arguments the stand-in's C runtime made of its command line, its own
 // name first; empty when it wrote no complete record.
 std::vector<std::string> parsed_arguments(const std::wstring& log) {
-    std::string text = read_file(log);
-    std::vector<std::string> argv;
-    std::size_t argc = 0;
-    bool counted = false;
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) break;
-        std::string_view line(text.data() + pos, end - pos);
-        pos = end + 1;
-        if (line.starts_with("argc=")) {
-            argc = std::stoul(std::string(line.substr(5)));
-            counted = true;
-        } else if (line.starts_with("argv=")) {
-            std::string arg;
-            for (std::size_t i = 5; i < line.size(); ++i) {
-                if (line[i] == '\\' && i + 1 < line.size()) {
-                    char next = line[++i];
-                    arg += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-                } else {
-                    arg += line[i];
-                }
-            }
-            argv.push_back(std::move(arg));
-        }
-    }
-    if (!counted || argv.size() != argc) return {};
-    return argv;
+    test::StandinRecord record = test::read_standin_log(read_file(log));
+    if (!record.complete()) return {};
+    return record.argv;
 }
 
 std::string shown(const std::vector<std::string>& argv) {
