@@ -29,9 +29,10 @@ public:
     virtual ~ReadFile() = default;
     /// The content, but no more than `most` bytes.
     virtual std::expected<std::string, IoError> read(std::size_t most) = 0;
-    /// Renames this file to `target`, replacing a file there, read-only or not.
+    /// Renames this file (a link as the link) to `target`, replacing a file
+    /// there, read-only or not.
     virtual StepOutcome move_to(const std::string& target) = 0;
-    /// Deletes this file, read-only or not.
+    /// Deletes this file (a link as the link), read-only or not.
     virtual StepOutcome remove() = 0;
     /// True while `path` still names this file.
     virtual bool still_at(const std::string& path) = 0;
@@ -47,13 +48,14 @@ public:
     virtual bool is_file(const std::string& path) = 0;
     /// Creates the folder and its missing parents; an existing folder is success.
     virtual StepOutcome create_dir_all(const std::string& path) = 0;
-    /// Opens a file for writing, creating it or cutting it to zero length.
-    virtual std::expected<std::unique_ptr<WrittenFile>, IoError> create_truncate(
+    /// Creates a new file for writing; fails when anything, a link included,
+    /// stands at the path.
+    virtual std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
         const std::string& path) = 0;
     /// Opens an existing file for reading.
     virtual std::expected<std::unique_ptr<ReadFile>, IoError> open_for_reading(
         const std::string& path) = 0;
-    /// Deletes the file at a path, read-only or not.
+    /// Deletes the file at a path (a link as the link), read-only or not.
     virtual StepOutcome delete_file(const std::string& path) = 0;
     /// The current folder, for the file name in messages.
     virtual std::string current_dir() = 0;

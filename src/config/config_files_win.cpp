@@ -40,10 +40,10 @@ public:
     StepOutcome create_dir_all(const std::string& path) override {
         return win::create_dir_all(path);
     }
-    std::expected<std::unique_ptr<WrittenFile>, IoError> create_truncate(
+    std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
         const std::string& path) override {
         std::expected<win::FileForWriting, IoError> file =
-            win::FileForWriting::create_truncate(path);
+            win::FileForWriting::create_new(path);
         if (!file) return std::unexpected(file.error());
         return std::make_unique<WindowsWrittenFile>(std::move(*file));
     }

@@ -7,7 +7,7 @@
 
 namespace varnelo::win {
 
-/// Deletes a file; a read-only file loses its flag first.
+/// Deletes a file (a link as the link); a read-only file loses its flag first.
 StepOutcome delete_file(const std::string& path);
 
 }  // namespace varnelo::win

@@ -10,11 +10,15 @@
 
 namespace varnelo::win {
 
-std::expected<FileForWriting, IoError> FileForWriting::create_truncate(const std::string& path) {
+std::expected<FileForWriting, IoError> FileForWriting::create_new(const std::string& path) {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return std::unexpected(wide.error());
+    // Never through a link, and never over a file that is there after all
+    // (one whose attributes could not be read, or one another program has
+    // just saved): only a new file is written.
     HANDLE h = CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
     return FileForWriting(h);
 }

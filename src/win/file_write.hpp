@@ -13,8 +13,9 @@ namespace varnelo::win {
 /// A file open for writing; closed when the object goes.
 class FileForWriting {
 public:
-    /// Opens a file for writing, creating it or cutting it to zero length.
-    static std::expected<FileForWriting, IoError> create_truncate(const std::string& path);
+    /// Creates a new file for writing; fails when anything, a link included,
+    /// stands at the path.
+    static std::expected<FileForWriting, IoError> create_new(const std::string& path);
 
     FileForWriting(FileForWriting&& other) noexcept;
     FileForWriting& operator=(FileForWriting&&) = delete;

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "win/grow_buffer.hpp"
 #include "win/os_error.hpp"
 #include "win/system_path.hpp"
 
@@ -13,6 +15,14 @@ namespace varnelo::win {
 namespace {
 
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD SET_ASIDE_RIGHTS = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+
+// Opens the entry at a path itself: a link as the link, not what it leads to.
+// Without backup semantics a folder is refused, as a file's deletion refuses it.
+HANDLE open_no_follow(const std::wstring& path, DWORD access) {
+    return CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
 
 std::optional<BY_HANDLE_FILE_INFORMATION> information(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
@@ -26,15 +36,59 @@ bool set_attributes(HANDLE h, DWORD attributes) {
     return SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
-// Clears a path's read-only flag; gives the attributes to put back, if any.
+std::optional<std::wstring> final_path(HANDLE h) {
+    return read_growing([&](wchar_t* buffer, std::size_t size) -> std::size_t {
+        return GetFinalPathNameByHandleW(h, buffer, DWORD(size), FILE_NAME_NORMALIZED);
+    });
+}
+
+// True when the handle holds the very entry that `path` names in its folder.
+// A system that cannot open a link as the link hands out what it leads to
+// instead; renaming or deleting through such a handle would take a file in
+// some other folder, so it is refused.
+bool is_entry_itself(const std::wstring& path, HANDLE entry) {
+    std::size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return false;
+    HANDLE folder = CreateFileW(path.substr(0, separator).c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return false;
+    std::optional<std::wstring> folder_path = final_path(folder);
+    CloseHandle(folder);
+    std::optional<std::wstring> entry_path = final_path(entry);
+    if (!folder_path || !entry_path) return false;
+    std::wstring expected = *folder_path;
+    if (!expected.ends_with(L'\\')) expected += L'\\';
+    expected += path.substr(separator + 1);
+    return CompareStringOrdinal(entry_path->c_str(), int(entry_path->size()), expected.c_str(),
+                                int(expected.size()), TRUE) == CSTR_EQUAL;
+}
+
+IoError leads_elsewhere() {
+    return IoError::fixed(ErrorKind::Other,
+                          "the path leads through a link to a file elsewhere, which is left alone");
+}
+
+// The entry at a path loses its read-only flag before it is replaced; gives
+// the attributes to put back, if any. A folder, or a link this system cannot
+// hold as the link, is left as it is.
 std::optional<DWORD> clear_read_only(const std::wstring& path) {
-    DWORD attrs = GetFileAttributesW(path.c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_READONLY) ||
-        (attrs & FILE_ATTRIBUTE_DIRECTORY))
-        return std::nullopt;
-    if (!SetFileAttributesW(path.c_str(), attrs & ~DWORD(FILE_ATTRIBUTE_READONLY)))
-        return std::nullopt;
-    return attrs;
+    HANDLE h = open_no_follow(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<DWORD> cleared;
+    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(h);
+    if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_READONLY) && is_entry_itself(path, h) &&
+        set_attributes(h, info->dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
+        cleared = info->dwFileAttributes;
+    // Closed before the rename: a replaced file must not be held open.
+    CloseHandle(h);
+    return cleared;
+}
+
+void restore_attributes(const std::wstring& path, DWORD attributes) {
+    HANDLE h = open_no_follow(path, FILE_WRITE_ATTRIBUTES);
+    if (h == INVALID_HANDLE_VALUE) return;
+    set_attributes(h, attributes);
+    CloseHandle(h);
 }
 
 }  // namespace
@@ -42,46 +96,83 @@ std::optional<DWORD> clear_read_only(const std::wstring& path) {
 std::expected<OpenedFile, IoError> OpenedFile::open_for_reading(const std::string& path) {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return std::unexpected(wide.error());
-    HANDLE h = CreateFileW(wide->c_str(), GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES, SHARE_ALL,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE entry = open_no_follow(*wide, GENERIC_READ | SET_ASIDE_RIGHTS);
     // Refused by the file's permissions, or by a program that holds it open
     // without letting others delete it: then it can be read, not moved.
-    DWORD refusal = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    DWORD refusal = entry == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     if (refusal == ERROR_ACCESS_DENIED || refusal == ERROR_SHARING_VIOLATION)
-        h = CreateFileW(wide->c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
-    return OpenedFile(h, refusal);
+        entry = open_no_follow(*wide, GENERIC_READ);
+    if (entry == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
+    OpenedFile file(*wide, entry, nullptr, refusal);
+    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(entry);
+    if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::unexpected(os_error(ERROR_ACCESS_DENIED));
+    // A link is read through: its content is the file it leads to.
+    if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        file.content_ = CreateFileW(wide->c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file.content_ == INVALID_HANDLE_VALUE) {
+            file.content_ = nullptr;
+            return std::unexpected(last_os_error());
+        }
+    }
+    return file;
+}
+
+std::expected<OpenedFile, IoError> OpenedFile::open_entry(const std::string& path) {
+    std::expected<std::wstring, IoError> wide = system_path(path);
+    if (!wide) return std::unexpected(wide.error());
+    HANDLE entry = open_no_follow(*wide, SET_ASIDE_RIGHTS);
+    // The right to change attributes is needed only for a read-only file.
+    if (entry == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        entry = open_no_follow(*wide, DELETE | FILE_READ_ATTRIBUTES);
+    if (entry == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
+    OpenedFile file(*wide, entry, nullptr, ERROR_SUCCESS);
+    // A folder is no file to delete, whatever a system lets a plain open reach.
+    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(entry);
+    if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::unexpected(os_error(ERROR_ACCESS_DENIED));
+    return file;
 }
 
 OpenedFile::OpenedFile(OpenedFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), refusal_(other.refusal_) {}
+    : path_(std::move(other.path_)),
+      entry_(std::exchange(other.entry_, nullptr)),
+      content_(std::exchange(other.content_, nullptr)),
+      refusal_(other.refusal_) {}
 
 OpenedFile::~OpenedFile() {
-    if (handle_) CloseHandle(handle_);
+    if (content_) CloseHandle(content_);
+    if (entry_) CloseHandle(entry_);
 }
 
 std::expected<std::string, IoError> OpenedFile::read(std::size_t most) {
+    HANDLE h = content_ ? content_ : entry_;
     std::string bytes;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(handle_, &size) && size.QuadPart > 0)
+    if (GetFileSizeEx(h, &size) && size.QuadPart > 0)
         bytes.reserve(std::min<std::size_t>(std::size_t(size.QuadPart), most));
     char buffer[65536];
     while (bytes.size() < most) {
         DWORD want = DWORD(std::min<std::size_t>(sizeof buffer, most - bytes.size()));
         DWORD got = 0;
-        if (!ReadFile(handle_, buffer, want, &got, nullptr))
-            return std::unexpected(last_os_error());
+        if (!ReadFile(h, buffer, want, &got, nullptr)) return std::unexpected(last_os_error());
         if (got == 0) break;
         bytes.append(buffer, got);
     }
     return bytes;
 }
 
-StepOutcome OpenedFile::rename_to(const std::string& target) {
+StepOutcome OpenedFile::check_entry_itself() const {
     // Not every system checks a handle's rights on a rename; the refusal
     // met when it was opened stands.
     if (refusal_ != 0) return std::unexpected(os_error(refusal_));
+    if (!is_entry_itself(path_, entry_)) return std::unexpected(leads_elsewhere());
+    return {};
+}
+
+StepOutcome OpenedFile::rename_to(const std::string& target) {
+    if (StepOutcome usable = check_entry_itself(); !usable) return usable;
     std::expected<std::wstring, IoError> wide = system_path(target);
     if (!wide) return std::unexpected(wide.error());
     // The rename takes a name in the system's own form: \??\ and the full path.
@@ -94,28 +185,28 @@ StepOutcome OpenedFile::rename_to(const std::string& target) {
     std::memcpy(info->FileName, name.data(), name.size() * sizeof(wchar_t));
 
     std::optional<DWORD> restore = clear_read_only(*wide);
-    if (SetFileInformationByHandle(handle_, FileRenameInfo, info, DWORD(buffer.size()))) return {};
+    if (SetFileInformationByHandle(entry_, FileRenameInfo, info, DWORD(buffer.size()))) return {};
     IoError error = last_os_error();
-    if (restore) SetFileAttributesW(wide->c_str(), *restore);
+    if (restore) restore_attributes(*wide, *restore);
     return std::unexpected(error);
 }
 
 StepOutcome OpenedFile::mark_for_deletion() {
-    if (refusal_ != 0) return std::unexpected(os_error(refusal_));
+    if (StepOutcome usable = check_entry_itself(); !usable) return usable;
     FILE_DISPOSITION_INFO disposition{TRUE};
-    if (SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition))
+    if (SetFileInformationByHandle(entry_, FileDispositionInfo, &disposition, sizeof disposition))
         return {};
     IoError error = last_os_error();
-    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(handle_);
+    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(entry_);
     if (!info || !(info->dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return std::unexpected(error);
     // A read-only file refuses deletion until it loses the flag.
     DWORD attrs = info->dwFileAttributes;
-    if (!set_attributes(handle_, attrs & ~DWORD(FILE_ATTRIBUTE_READONLY)))
+    if (!set_attributes(entry_, attrs & ~DWORD(FILE_ATTRIBUTE_READONLY)))
         return std::unexpected(error);
-    if (SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition))
+    if (SetFileInformationByHandle(entry_, FileDispositionInfo, &disposition, sizeof disposition))
         return {};
     error = last_os_error();
-    set_attributes(handle_, attrs);
+    set_attributes(entry_, attrs);
     return std::unexpected(error);
 }
 
@@ -123,11 +214,11 @@ bool OpenedFile::is_at(const std::string& path) const {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return false;
     HANDLE other = CreateFileW(wide->c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (other == INVALID_HANDLE_VALUE) return false;
     std::optional<BY_HANDLE_FILE_INFORMATION> there = information(other);
     CloseHandle(other);
-    std::optional<BY_HANDLE_FILE_INFORMATION> here = information(handle_);
+    std::optional<BY_HANDLE_FILE_INFORMATION> here = information(entry_);
     return there && here && there->dwVolumeSerialNumber == here->dwVolumeSerialNumber &&
            there->nFileIndexHigh == here->nFileIndexHigh &&
            there->nFileIndexLow == here->nFileIndexLow;

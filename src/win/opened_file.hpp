@@ -1,7 +1,8 @@
 #pragma once
 // A file held open by handle, so that what is done to it afterwards (rename,
 // delete) reaches the very file that was opened, not whatever stands at its
-// path by then.
+// path by then. A link is held as the link itself: setting it aside moves or
+// deletes the link and never the file it leads to.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,9 @@ public:
     /// asks for the rights to rename and delete it too, and makes do without
     /// them where the file's permissions or another program's sharing refuse them.
     static std::expected<OpenedFile, IoError> open_for_reading(const std::string& path);
+
+    /// Opens the entry at a path (a link as the link) only to rename or delete it.
+    static std::expected<OpenedFile, IoError> open_entry(const std::string& path);
 
     OpenedFile(OpenedFile&& other) noexcept;
     OpenedFile& operator=(OpenedFile&&) = delete;
@@ -40,8 +44,13 @@ public:
     bool is_at(const std::string& path) const;
 
 private:
-    OpenedFile(void* handle, std::uint32_t refusal) : handle_(handle), refusal_(refusal) {}
-    void* handle_;
+    OpenedFile(std::wstring path, void* entry, void* content, std::uint32_t refusal)
+        : path_(std::move(path)), entry_(entry), content_(content), refusal_(refusal) {}
+    StepOutcome check_entry_itself() const;
+
+    std::wstring path_;      // as it was opened
+    void* entry_;            // the entry at the path, a link as the link
+    void* content_;          // what a link leads to, for reading; null: read the entry
     std::uint32_t refusal_;  // why the rights to rename and delete were refused; 0: granted
 };
 

@@ -96,10 +96,11 @@ public:
         folder_exists = true;
         return {};
     }
-    std::expected<std::unique_ptr<WrittenFile>, IoError> create_truncate(
+    std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
         const std::string& path) override {
         if (const Fault* f = fault(Step::Create)) return std::unexpected(os(f->code));
         if (!folder_exists) return std::unexpected(os(3));
+        if (files.count(path)) return std::unexpected(os(80));
         put(path, "");
         return std::make_unique<Writer>(*this, files[path].id);
     }
@@ -201,8 +202,12 @@ std::string course(const std::vector<test::Record>& records) {
             word = "undecodable";
         else if (m.starts_with("invalid type: ") || m.starts_with("missing field "))
             word = "reason";
+        else if (m.find(" at line ") != std::string::npos)
+            word = "reason";  // a parse error
         else if (m == "moved the undecodable file to " + BACKUP)
             word = "backed-up";
+        else if (m.starts_with("could not move the undecodable file to " + BACKUP + ": Os {"))
+            word = "move-failed";
         else
             word = "[" + m + "]";
         out += (out.empty() ? "" : " ") + word;
@@ -243,8 +248,10 @@ void run_case(const Case& c) {
     }
     EXPECT_EQ(disk.at(FILE_PATH), c.file_after);
     EXPECT_EQ(disk.at(BACKUP), c.backup_after);
-    // The rule behind every row: the user's last file is never lost.
-    if (c.file && c.file->find_first_not_of(" \t\r\n") != std::string::npos) {
+    // The rule behind every row: the user's last file is never lost. Blank
+    // lines, NUL bytes and the start of the tool's own text are no user's.
+    if (c.file && c.file->find_first_not_of(std::string(" \t\r\n\0", 5)) != std::string::npos &&
+        !default_text().starts_with(*c.file)) {
         EXPECT_TRUE(disk.at(FILE_PATH) == c.file || disk.at(BACKUP) == c.file);
     }
 }
@@ -272,7 +279,7 @@ TEST(StoreLoad, UsersUndecodableFileWithEachStepFailing) {
         {"the move fails",
          USERS,
          {{Step::Move, 0, 5}},
-         "undecodable reason",
+         "undecodable reason move-failed",
          WRONG_KIND,
          USERS,
          OLDER},
@@ -344,6 +351,17 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          "missing field `cimco_path`",
          {},
          OLDER},
+        {"no file, the disk fills inside a key on both passes: nothing cut is left",
+         {},
+         {{Step::Write, 0, 0, d.find("output_path") + 6},
+          {Step::Write, 1, 112},
+          {Step::Write, 2, 0, d.find("output_path") + 6},
+          {Step::Write, 3, 112}},
+         "missing creating dir write-failed undecodable reason "
+         "missing creating dir write-failed undecodable reason",
+         "could not find expected ':' at line 4 column 1 in config.yml",
+         {},
+         OLDER},
         {"no file and no folder can be made",
          {},
          {{Step::CreateDir, 0, 5}, {Step::Create, 0, 3}},
@@ -361,6 +379,34 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          "missing field `cimco_path`",
          "",
          OLDER},
+        // The tool's own text, cut short by an earlier run that was killed
+        // (or by a power cut): deleted, parsing or not, and the older backup stays.
+        {"the defaults cut at a line end", d.substr(0, d.find("output_path")), {},
+         "undecodable reason " + first, {}, d, OLDER},
+        {"the defaults cut inside a key, which does not parse", d.substr(0, d.find("output_path") + 6),
+         {}, "undecodable reason " + first, {}, d, OLDER},
+        {"NUL bytes where the text never reached the disk", std::string(300, '\0'), {},
+         "undecodable reason " + first, {}, d, OLDER},
+        {"NUL bytes and line ends", std::string("\0\0\n\0\r\n", 6), {},
+         "undecodable reason " + first, {}, d, OLDER},
+        {"a cut file that cannot be deleted stays, with its error",
+         d.substr(0, d.find("output_path") + 6),
+         {{Step::Remove, 0, 5}},
+         "undecodable reason",
+         "could not find expected ':' at line 4 column 1 in config.yml",
+         d.substr(0, d.find("output_path") + 6),
+         OLDER},
+        // A user's file that does not parse is theirs to mend: left as it is.
+        {"a user's file that does not parse", "cimco_path: [\n", {}, "",
+         "did not find expected node content at line 2 column 1 in config.yml", "cimco_path: [\n",
+         OLDER},
+        {"a tab holds something: a parse error, no deletion", "\t\n", {}, "",
+         "found character that cannot start any token at line 1 column 1 in config.yml", "\t\n",
+         OLDER},
+        {"a file that starts like the defaults and goes on is the user's",
+         d.substr(0, d.find("output_path")) + "autoclose: auto\n", {},
+         "undecodable reason backed-up " + first, {}, d,
+         d.substr(0, d.find("output_path")) + "autoclose: auto\n"},
         {"a comment is something to keep",
          "# mine\n",
          {},
@@ -400,6 +446,22 @@ TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {
     loaded = load_config(gone, defaults);
     ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
     EXPECT_EQ(course(log2.records), "missing creating dir written");
+}
+
+TEST(StoreLoad, ABackupThatCannotBeMadeSaysWhy) {
+    FakeFolder disk;
+    disk.put(FILE_PATH, USERS);
+    disk.faults = {{Step::Move, 0, 32}};
+    test::Collect log;
+    std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
+    ASSERT_FALSE(loaded.has_value());
+    EXPECT_EQ(loaded.error().message, WRONG_KIND);
+    ASSERT_EQ(log.records.size(), 3u);
+    EXPECT_EQ(log.records[2],
+              (test::Record{LogLevel::Debug, "could not move the undecodable file to " + BACKUP +
+                                                 ": Os {\n    code: 32,\n    kind: ResourceBusy,"
+                                                 "\n    message: \"system says 32\",\n}"}));
+    EXPECT_EQ(disk.at(FILE_PATH), USERS);
 }
 
 TEST(StoreLoad, OnlyTheFileThatWasReadIsEverMoved) {

@@ -27,7 +27,7 @@ TEST(SystemPath, EveryPathFunctionRefusesANul) {
     EXPECT_FALSE(win::is_file(cut));
     EXPECT_EQ(win::create_dir_all(cut), StepOutcome(std::unexpected(refused)));
     EXPECT_EQ(win::delete_file(cut), StepOutcome(std::unexpected(refused)));
-    std::expected<win::FileForWriting, IoError> created = win::FileForWriting::create_truncate(cut);
+    std::expected<win::FileForWriting, IoError> created = win::FileForWriting::create_new(cut);
     ASSERT_FALSE(created.has_value());
     EXPECT_EQ(created.error(), refused);
     std::expected<win::OpenedFile, IoError> opened = win::OpenedFile::open_for_reading(cut);
