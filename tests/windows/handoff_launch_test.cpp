@@ -386,6 +386,20 @@ TEST_F(Launch, EverySpellingOfABatchFileRunsThroughCmd) {
         EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg})) << c.program;
     }
 
+    // Under "\\?\" Windows normalises nothing, so "run.bat." is a file of its
+    // own: here a program, which is started as it is, beside the batch file.
+    // (Wine drops the dot even there and cannot start it; the plan is what
+    // holds here.) "\\.\" is normalised like a plain path.
+    const std::string exe_with_dot = "\\\\?\\" + folder_ + "\\run.bat.";
+    ASSERT_TRUE(CopyFileW(win::to_wide(standin_).c_str(), win::to_wide(exe_with_dot).c_str(), FALSE));
+    EXPECT_EQ(plan_program_start(exe_with_dot, arg),
+              (LaunchPlan{exe_with_dot, "\"" + exe_with_dot + "\" " + encoded}));
+    EXPECT_EQ(plan_program_start("\\\\?\\" + folder_ + "\\run.bat", arg),
+              (LaunchPlan{cmd_exe, "cmd.exe /e:ON /v:OFF /d /c \"\"\\\\?\\" + bat + "\" " +
+                                       encoded + "\""}));
+    EXPECT_EQ(plan_program_start("\\\\.\\" + folder_ + "\\run.cmd.", arg).value().application,
+              cmd_exe);
+
     // Found by a bare name on the path, trailing dot and all.
     wchar_t saved[32767];
     DWORD n = GetEnvironmentVariableW(L"PATH", saved, 32767);
