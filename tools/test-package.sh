@@ -23,6 +23,7 @@ SAVED="$WINEPREFIX/drive_c/ProgramData/varnelo-tests-saved"
 case $FROM in
 *.zip) ZIP=$(CDPATH= cd -- "$(dirname -- "$FROM")" && pwd)/$(basename -- "$FROM") ;;
 *)
+    FROM=$(CDPATH= cd -- "$FROM" && pwd)
     cmake --build "$FROM" --target test-package -j "$JOBS" >/dev/null || exit 1
     ZIP=$(ls "$FROM"/varnelo-*-tests-win64.zip)
     ;;

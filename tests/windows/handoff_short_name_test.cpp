@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ TEST(ShortName, BatchFileNamedByItsShortNameRunsThroughCmd) {
                      << " (Wine makes none; on Windows a volume can have them turned off: "
                         "fsutil 8dot3name query)";
     const std::string cimco = win::from_wide(shortened);
+    std::printf("cimco_path by its short name: %s\n", cimco.c_str());
     ASSERT_EQ(cimco.find(' '), std::string::npos) << cimco;
     ASSERT_TRUE(cimco.ends_with(".BAT")) << cimco;
 
