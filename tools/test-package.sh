@@ -5,15 +5,18 @@
 # byte for byte, after:
 #   full     a whole run, which must pass
 #   killed   a run of win_run_test whose test program is killed part-way
+#   interrupted  a run of win_run_test stopped with Ctrl+C in its console
+#                (a tmux pseudo-terminal, Wine's way to a console)
 #   refused  a run that cannot move the folder aside, which must not start
-# Usage: test-package.sh [BUILD_DIR|ZIP] [full|killed|refused]...   (default: all three)
+# Usage: test-package.sh [BUILD_DIR|ZIP] [full|killed|interrupted|refused]...
+#        (default: all four)
 # Given a build folder, the package is made first (its test-package target);
 # given the zip, that is run as it is (the build tree may then be gone).
 set -u
 . "$(dirname -- "$0")/prelude.sh"
 FROM=${1:-$ROOT/build/windows}
 [ $# -gt 0 ] && shift
-MODES=${*:-full killed refused}
+MODES=${*:-full killed interrupted refused}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8
@@ -69,6 +72,18 @@ unpack() {
     (cd "$PKG" && unzip -q "$ZIP") || fail "cannot unpack $ZIP"
 }
 
+# Waits until win_run_test.exe has begun its tests; sets PID to its process.
+wait_for_run_test() {
+    PID=""
+    for _ in $(seq 1 600); do
+        # Wine shows the program by its DOS path: Z:\tmp\...\<mode>\win_run_test.exe.
+        PID=$(pgrep -f "$(basename "$WORK").$1.win_run_test\.exe" | head -n 1)
+        [ -n "$PID" ] && grep -q '^\[ RUN' "$PKG/results/win_run_test.log" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Runs run-tests.cmd in the unpacked copy, in the background; sets RUN_PID.
 start_run() {
     (cd "$PKG" && exec wine cmd /c run-tests.cmd "$@" >"$PKG/console.txt" 2>&1) &
@@ -98,25 +113,40 @@ for mode in $MODES; do
     killed)
         start_run win_run_test
         # Once the test program has started its own runs of varnelo.exe, it is killed.
-        pid=""
-        for _ in $(seq 1 600); do
-            # Wine shows the program by its DOS path: Z:\tmp\...\killed\win_run_test.exe.
-            pid=$(pgrep -f "$(basename "$WORK").killed.win_run_test\.exe" | head -n 1)
-            [ -n "$pid" ] && grep -q '^\[ RUN' "$PKG/results/win_run_test.log" 2>/dev/null && break
-            sleep 0.1
-        done
-        if [ -z "$pid" ]; then
+        if ! wait_for_run_test killed; then
             fail "win_run_test.exe never started"
         else
             sleep 2
-            kill -9 "$pid"
-            echo "killed win_run_test.exe (pid $pid) after: $(grep -c '^\[ RUN' "$PKG/results/win_run_test.log") tests begun"
+            kill -9 "$PID"
+            echo "killed win_run_test.exe (pid $PID) after $(grep -c '^\[ RUN' "$PKG/results/win_run_test.log") tests begun"
         fi
         wait $RUN_PID
         status=$?
         cat "$PKG/console.txt"
         [ $status -eq 1 ] || fail "killed run ended with status $status, not 1"
         grep -q 'win_run_test .*FAILED' "$PKG/console.txt" || fail "the killed program is not reported as failed"
+        ;;
+    interrupted)
+        sock="varnelo-test-package-$$"
+        rm -f "$PKG/status.txt"
+        tmux -L "$sock" new-session -d -x 200 -y 50 \
+            "cd '$PKG' && wine cmd /c run-tests.cmd win_run_test >console.txt 2>&1; echo \$? >status.txt"
+        if ! wait_for_run_test interrupted; then
+            fail "win_run_test.exe never started"
+        else
+            sleep 2
+            tmux -L "$sock" send-keys C-c
+            echo "Ctrl+C typed after $(grep -c '^\[ RUN' "$PKG/results/win_run_test.log") tests begun"
+        fi
+        for _ in $(seq 1 600); do
+            [ -s "$PKG/status.txt" ] && break
+            sleep 0.2
+        done
+        tmux -L "$sock" kill-server 2>/dev/null
+        status=$(cat "$PKG/status.txt" 2>/dev/null)
+        cat "$PKG/console.txt"
+        [ "$status" = 1 ] || fail "interrupted run ended with status ${status:-none}, not 1"
+        grep -q '^Interrupted' "$PKG/console.txt" || fail "the run does not say it was interrupted"
         ;;
     refused)
         # A file where the runner keeps the folder: the move aside cannot happen.
@@ -136,7 +166,12 @@ for mode in $MODES; do
     check_restored "$mode"
 done
 
-rm -rf "$CONFIG" "$WORK"
+rm -rf "$CONFIG"
 rmdir "$(dirname "$CONFIG")" 2>/dev/null
-[ $failures -eq 0 ] && echo "test package: all checks passed"
+if [ $failures -eq 0 ]; then
+    rm -rf "$WORK"
+    echo "test package: all checks passed"
+else
+    echo "test package: $failures checks failed; the runs' results are in $WORK"
+fi
 [ $failures -eq 0 ]

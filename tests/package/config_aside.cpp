@@ -87,6 +87,8 @@ bool ConfigAside::put_back(std::string& why) {
         return false;
     }
     if (moved_) {
+        // The tests remove the vendor's folder too once it is empty.
+        CreateDirectoryW(VENDOR_DIR.c_str(), nullptr);
         if (!within_seconds([] {
                 return MoveFileExW(SAVED_CONFIG_DIR.c_str(), CONFIG_DIR.c_str(), 0) != 0;
             })) {
