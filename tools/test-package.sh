@@ -138,8 +138,11 @@ for mode in $MODES; do
             tmux -L "$sock" send-keys C-c
             echo "Ctrl+C typed after $(grep -c '^\[ RUN' "$PKG/results/win_run_test.log") tests begun"
         fi
+        # Wine's cmd.exe may end at Ctrl+C before the runner has put the
+        # folder back: the session stays until the runner itself has ended.
         for _ in $(seq 1 600); do
-            [ -s "$PKG/status.txt" ] && break
+            [ -s "$PKG/status.txt" ] &&
+                ! pgrep -f "$(basename "$WORK").interrupted.test_runner\.exe" >/dev/null && break
             sleep 0.2
         done
         tmux -L "$sock" kill-server 2>/dev/null

@@ -55,6 +55,7 @@ bool ConfigAside::take(std::string& why) {
                   ", delete " + shown(SAVE_DIR) + " and start again";
             return false;
         }
+        CreateDirectoryW(VENDOR_DIR.c_str(), nullptr);
         if (!MoveFileExW(SAVED_CONFIG_DIR.c_str(), CONFIG_DIR.c_str(), 0)) {
             why = "cannot put back " + shown(SAVED_CONFIG_DIR) +
                   ", left there by an earlier run that was stopped: " + last_error();
