@@ -27,6 +27,8 @@ if(VARNELO_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
    AND CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
   add_test(NAME exe_built_without_symbols
            COMMAND sh ${PROJECT_SOURCE_DIR}/tools/check-stripped.sh $<TARGET_FILE:varnelo>)
+  varnelo_package_skip(exe_built_without_symbols
+    "reads the exe's header with the build machine's MinGW objdump")
 endif()
 
 set(VARNELO_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/package)

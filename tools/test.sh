@@ -1,5 +1,6 @@
 #!/bin/sh
-# Sets up, builds both presets and runs every test. The README's test command.
+# Sets up, builds both presets and runs every test, the Windows tests also
+# from the test package. The README's test command.
 set -eu
 . "$(dirname -- "$0")/prelude.sh"
 cd "$ROOT"
@@ -15,4 +16,7 @@ echo "== windows build (MinGW-w64), tests under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$JOBS"
 ctest --preset windows
+
+echo "== the test package under Wine, from a copy outside the build tree"
+sh tools/test-package.sh "$ROOT/build/windows"
 sh tools/fuzz.sh "$ROOT/build/host" 20 "$ROOT/build/windows"

@@ -17,8 +17,10 @@ Rendering ConsoleLogger::decide_style() {
 void ConsoleLogger::write(const LogRecord& record) {
     if (!setup_.has_output) return;
     try {
-        // Each thread formats into pieces of its own; only the write is shared.
-        thread_local StyledText pieces;
+        // Each call formats into pieces of its own; only the write is shared.
+        // Not thread_local: MinGW's winpthreads frees such an object wrongly
+        // when its thread ends (heap corruption in the threaded logger test).
+        StyledText pieces;
         format_record(record, pieces);
         std::lock_guard lock(mutex_);
         switch (decide_style()) {

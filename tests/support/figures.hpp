@@ -2,7 +2,8 @@
 // A test's figure (how much of a generated or outside corpus held up) is
 // printed and also written to a file of its own in the build folder, so
 // tools/fuzz.sh can show it without knowing how the test words its output.
-// Used by host and Windows tests; the build folder comes from VARNELO_BUILD_DIR.
+// Used by host tests (the build folder comes from VARNELO_BUILD_DIR) and by
+// Windows tests (the folder of varnelo.exe, found at run time).
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,19 @@
 
 namespace varnelo::test {
 
+#ifdef _WIN32
+/// Under test_root(), from the Windows tests' support (support/process.cpp).
+std::wstring build_file(const std::wstring& name);
+
+/// The folder the figures go to: figures\ beside varnelo.exe, in the build
+/// folder or in the unpacked test package alike.
+inline std::filesystem::path figures_dir() { return build_file(L"figures"); }
+#else
 /// The folder the figures go to: figures/ in the build folder.
 inline std::filesystem::path figures_dir() {
-    std::string build = VARNELO_BUILD_DIR;
-#ifdef _WIN32
-    // A Windows test run under Wine gets the Linux build path; Wine shows the
-    // Linux root as drive Z:.
-    if (build.starts_with('/')) build = "Z:" + build;
-#endif
-    return std::filesystem::path(build) / "figures";
+    return std::filesystem::path(VARNELO_BUILD_DIR) / "figures";
 }
+#endif
 
 // MinGW's C++ runtime formats as C99 does (%zu), not as msvcrt; its headers
 // name that style.

@@ -57,7 +57,7 @@ void run_case(const Case& c) {
     EXPECT_EQ(r.exit_code, c.status) << c.what;
     EXPECT_EQ(r.out, c.out) << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
-    EXPECT_FALSE(path_exists(L"C:\\ProgramData\\brenwick")) << c.what;
+    EXPECT_FALSE(path_exists(CONFIG_DIR_W)) << c.what;
 }
 
 TEST(CliProcess, HelpAndVersion) {

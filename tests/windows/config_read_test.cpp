@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,11 +92,13 @@ TEST_F(ConfigRead, ContentErrors) {
     };
     const Case cases[] = {
         {"Windows-1251 letters", "output_path: Z:\\\xC8\xE2\xE0\xED\xEE\xE2\n", "stream did not contain valid UTF-8"},
-        {"two documents", "a: 1\n---\nb: 2\n", "Got 2 YAML documents, expected 1 in " + CONFIG_FILE},
+        {"two documents", "a: 1\n---\nb: 2\n", "Got 2 YAML documents, expected 1 in config.yml"},
         {"a syntax error", "a: 1\n b: 2\n",
-         "mapping values are not allowed in this context at line 2 column 3 in " + CONFIG_FILE},
+         "mapping values are not allowed in this context at line 2 column 3 in config.yml"},
     };
-    // The test runs from its build folder on Z:, another drive: the full path.
+    // Read from the configuration's own folder, wherever the tests were started.
+    make_folder(CONFIG_DIR_W);
+    ASSERT_TRUE(SetCurrentDirectoryW(CONFIG_DIR_W.c_str()));
     for (const Case& c : cases) {
         write_file(CONFIG_FILE_W, c.bytes);
         auto tree = read_config_tree();
@@ -123,16 +126,18 @@ TEST_F(ConfigRead, FileNameInMessagesFollowsTheCurrentFolder) {
         std::wstring cwd;
         std::string name;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {CONFIG_FILE_W, CONFIG_DIR_W, "config.yml"},
         {CONFIG_FILE_W, CONFIG_DIR_W + L"\\", "config.yml"},
         {CONFIG_FILE_W, L"C:\\Users", "..\\ProgramData\\brenwick\\Varnelo\\config.yml"},
         {CONFIG_FILE_W, L"c:\\programdata", "brenwick\\Varnelo\\config.yml"},
         {CONFIG_FILE_W, L"C:\\", "ProgramData\\brenwick\\Varnelo\\config.yml"},
-        {CONFIG_FILE_W, L"Z:\\tmp", CONFIG_FILE},
         {YAML_W, CONFIG_DIR_W, "config.yml.yaml"},
         {YML_W, L"C:\\Users", "..\\ProgramData\\brenwick\\Varnelo\\config.yml.yml"},
     };
+    // From another drive there is no relative name: the full path.
+    const std::optional<std::wstring> elsewhere = folder_on_another_drive();
+    if (elsewhere) cases.push_back({CONFIG_FILE_W, *elsewhere, CONFIG_FILE});
     for (const Case& c : cases) {
         clean_config_dir();
         write_file(c.file, "autoclose: auto\n---\n");
@@ -141,6 +146,7 @@ TEST_F(ConfigRead, FileNameInMessagesFollowsTheCurrentFolder) {
         ASSERT_FALSE(tree.has_value()) << c.name;
         EXPECT_EQ(tree.error().message, "Got 2 YAML documents, expected 1 in " + c.name);
     }
+    if (!elsewhere) GTEST_SKIP() << "no drive but C:, so the full name from another drive went unchecked";
 }
 
 TEST_F(ConfigRead, DecodeErrorsNameTheFileToo) {
@@ -177,6 +183,9 @@ bool wait_for_file(const std::wstring& path) {
 // it; a Windows child inherits its parent's, so the probe is started as a
 // new Wine process through the Unix env program.
 TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
+    if (!running_under_wine())
+        GTEST_SKIP() << "Wine only: the login name is set through the Unix USER of a new Wine "
+                        "process; Windows takes it from the signed-in account";
     const std::string names[] = {"user1", "Иванов Пётр", "ivan #2"};
     std::wstring dir = fresh_temp_dir(L"config-login");
     for (const std::string& name : names) {

@@ -244,8 +244,8 @@ const std::vector<std::string> PERCENT_NAMES = {
     "%nonexistent%.nc",
 };
 // Batch parameters in a name: Wine's cmd.exe (8.0) expands them again and
-// again inside the value of %1 and never ends, so they are only sent to
-// cmd.exe itself here, not through a batch file.
+// again inside the value of %1 and never ends, so under Wine they are only
+// sent to cmd.exe itself, not through a batch file.
 const std::string PARAMETER_NAME = "%~1 %1 %%.nc";
 
 TEST_F(Launch, CmdGivesTheEncodedArgumentOnAsText) {
@@ -298,11 +298,18 @@ TEST_F(Launch, BatchFileReceivesTheNameAsText) {
     // puts in for %1 (Windows does not rescan it), so through a real batch
     // file these names arrive altered under Wine; the test above shows that
     // cmd.exe itself receives them as text. What must hold anywhere: still
-    // one argument, and nothing hidden in the name runs.
-    for (const std::string& name : PERCENT_NAMES) {
-        StandinReport report = run_batch(folder_ + "\\NC OUT\\" + name);
+    // one argument, and nothing hidden in the name runs. On Windows the name
+    // arrives whole, batch parameters too.
+    std::vector<std::string> percent_names = PERCENT_NAMES;
+    if (!test::running_under_wine()) percent_names.push_back(PARAMETER_NAME);
+    for (const std::string& name : percent_names) {
+        const std::string arg = folder_ + "\\NC OUT\\" + name;
+        StandinReport report = run_batch(arg);
         EXPECT_EQ(report.runs, 1) << name;
         EXPECT_EQ(report.argv.size(), 2u) << report.command_line;
+        if (!test::running_under_wine()) {
+            EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg})) << report.command_line;
+        }
     }
     for (int i = 1; i <= 5; ++i)
         EXPECT_FALSE(path_exists(dir_ + L"\\canary" + std::to_wstring(i)))
@@ -355,7 +362,7 @@ TEST_F(Launch, EverySpellingOfABatchFileRunsThroughCmd) {
     struct Case {
         std::string program;
         std::string batch;  // the file cmd.exe must be given
-        bool startable;     // Wine opens this spelling too (it has no streams)
+        bool startable;     // Wine opens this spelling too (it has no streams); Windows all
     };
     const Case cases[] = {
         {folder_ + "\\run.bat", bat, true},
@@ -375,7 +382,7 @@ TEST_F(Launch, EverySpellingOfABatchFileRunsThroughCmd) {
                   (LaunchPlan{cmd_exe, "cmd.exe /e:ON /v:OFF /d /c \"\"" + c.batch + "\" " +
                                            encoded + "\""}))
             << c.program;
-        if (!c.startable) continue;
+        if (!c.startable && test::running_under_wine()) continue;
         std::wstring log = new_log();
         ChildrenEnded ended;
         std::expected<StartedProcess, IoError> started = start_program(c.program, arg);

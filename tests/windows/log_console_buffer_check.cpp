@@ -2,7 +2,8 @@
 // process, in any output code page and through console attributes, read back
 // cell by cell; and the closing prompt's read from the console's input. Wine
 // gives a program a console only under a pseudo-terminal, so log_pty_test.sh
-// runs this binary there.
+// runs this binary there (and fails on a skip); the test package runs it on
+// Windows in the console the runner was started in.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,7 +25,11 @@ protected:
         buffer_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                             CONSOLE_TEXTMODE_BUFFER, nullptr);
-        ASSERT_NE(buffer_, INVALID_HANDLE_VALUE) << "no console: run under a pseudo-terminal";
+        // Wine gives a console only under a pseudo-terminal, Windows only to a
+        // program started from a console window (not with output to a CI log).
+        if (buffer_ == INVALID_HANDLE_VALUE)
+            GTEST_SKIP() << "no console to write to: under Wine run through log_pty_test.sh, "
+                            "on Windows from a console window";
         SetConsoleTextAttribute(buffer_, SAVED);
         old_cp_ = GetConsoleOutputCP();
     }
@@ -119,7 +124,9 @@ void type_keys(HANDLE input, std::wstring_view keys) {
 TEST(ConsoleInput, NothingTypedAtThePromptIsLeftForTheShell) {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
-    ASSERT_TRUE(GetConsoleMode(input, &mode)) << "standard input is no console";
+    if (!GetConsoleMode(input, &mode))
+        GTEST_SKIP() << "standard input is no console: under Wine run through log_pty_test.sh, "
+                        "on Windows from a console window";
     ASSERT_TRUE(mode & ENABLE_LINE_INPUT);
     // A line whose rest the shell that started the tool would run, and a
     // second line typed ahead.

@@ -24,10 +24,10 @@ std::vector<std::wstring> shipped_exes() {
     return {build_file(L"varnelo.exe"), build_file(L"package\\varnelo.exe")};
 }
 
+// The sources the release is made from, copied as test data beside the tests.
 std::wstring source_file(const std::string& relative) {
-    std::wstring path = L"Z:";
-    for (char c : std::string(VARNELO_SOURCE_DIR) + "/" + relative)
-        path += c == '/' ? L'\\' : wchar_t(c);
+    std::wstring path = build_file(L"test-data");
+    for (char c : "/" + relative) path += c == '/' ? L'\\' : wchar_t(c);
     return path;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/files.hpp"
 #include "support/process.hpp"
@@ -495,17 +497,19 @@ TEST_F(Run, FileNameInMessagesFollowsTheCurrentFolder) {
         std::wstring cwd;
         std::string name;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {CONFIG_DIR_W, "config.yml"},
         {L"C:\\users", "..\\ProgramData\\brenwick\\Varnelo\\config.yml"},
-        {L"Z:\\tmp", "C:\\ProgramData\\brenwick\\Varnelo\\config.yml"},
     };
+    const std::optional<std::wstring> elsewhere = folder_on_another_drive();
+    if (elsewhere) cases.push_back({*elsewhere, "C:\\ProgramData\\brenwick\\Varnelo\\config.yml"});
     for (const Case& c : cases) {
         write_file(CONFIG_FILE_W, "a: [\n");
         ProcessResult r = run(L"", c.cwd);
         EXPECT_EQ(r.exit_code, 1u);
         EXPECT_TRUE(r.err.ends_with(" in " + c.name + "\n")) << r.err;
     }
+    if (!elsewhere) GTEST_SKIP() << "no drive but C:, so the full name from another drive went unchecked";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/files.hpp"
 
+#include "support/process.hpp"
+
 #include <filesystem>
 #include <system_error>
 
@@ -66,6 +68,27 @@ void set_write_time(const std::wstring& path, long long ticks) {
     CloseHandle(f);
 }
 
-void clean_config_dir() { remove_tree(L"C:\\ProgramData\\brenwick"); }
+void clean_config_dir() {
+    remove_tree(CONFIG_DIR_W);
+    // Only when empty: on a real machine the vendor's folder may hold more.
+    RemoveDirectoryW(L"C:\\ProgramData\\brenwick");
+}
+
+std::optional<std::wstring> folder_on_another_drive() {
+    auto usable = [](const std::wstring& root) {
+        if (root.size() < 3 || root[1] != L':' || _wcsnicmp(root.c_str(), L"C:", 2) == 0)
+            return false;
+        UINT type = GetDriveTypeW(root.c_str());
+        return (type == DRIVE_FIXED || type == DRIVE_REMOTE || type == DRIVE_RAMDISK) &&
+               GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    std::wstring own = test_root().substr(0, 3);
+    if (usable(own)) return own;
+    wchar_t drives[512];
+    DWORD length = GetLogicalDriveStringsW(511, drives);
+    for (const wchar_t* d = drives; length && length < 512 && *d; d += wcslen(d) + 1)
+        if (usable(d)) return std::wstring(d);
+    return std::nullopt;
+}
 
 }  // namespace varnelo::test

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace varnelo::test {
@@ -28,7 +29,14 @@ bool path_exists(const std::wstring& path);
 /// Sets a file's last-write time, in 100 ns units since 1601.
 void set_write_time(const std::wstring& path, long long ticks);
 
-/// Removes the configuration folder, so a test starts without a file.
+/// Removes the configuration folder, so a test starts without a file, and
+/// its parent too when nothing else is in it.
 void clean_config_dir();
+
+/// The root of a drive other than C: (where the configuration lives): the
+/// tests' own drive when it is another one, else the first other fixed,
+/// network or RAM drive there is. Wine always has Z:; a Windows machine may
+/// have none.
+std::optional<std::wstring> folder_on_another_drive();
 
 }  // namespace varnelo::test

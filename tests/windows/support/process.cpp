@@ -4,6 +4,7 @@
 
 #include "support/child_io.hpp"
 
+#include "win/module.hpp"
 #include "win/process.hpp"
 #include "win/wide.hpp"
 
@@ -29,11 +30,18 @@ bool lasting_failure(DWORD code) {
 
 }  // namespace
 
+bool running_under_wine() {
+    static const bool wine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
 std::optional<DWORD> start_own(const std::function<std::optional<DWORD>()>& attempt,
                                std::string_view what) {
+    const int attempts = running_under_wine() ? OWN_START_ATTEMPTS : 1;
     for (int n = 1;; ++n) {
         std::optional<DWORD> failed = attempt();
-        if (!failed || lasting_failure(*failed) || n == OWN_START_ATTEMPTS) return failed;
+        if (!failed || lasting_failure(*failed) || n >= attempts) return failed;
         std::printf(
             "test's own start of %.*s failed with error %lu (attempt %d of %d); trying again\n",
             int(what.size()), what.data(), static_cast<unsigned long>(*failed), n,
@@ -155,12 +163,24 @@ ProcessResult run_process(const ProcessOptions& options, DWORD timeout_ms) {
     return p.finish(timeout_ms);
 }
 
-std::wstring build_file(const std::wstring& name) {
-    // The build folder is a Linux path; Wine shows the Linux root as drive Z:.
-    std::wstring path = L"Z:";
-    for (char c : std::string(VARNELO_BUILD_DIR)) path += c == '/' ? L'\\' : wchar_t(c);
-    return path + L"\\" + name;
+std::wstring test_root() {
+    // Found from where this program is, never from a path compiled in, so the
+    // tests run the same from the build folder and from a copied package.
+    static const std::wstring root = [] {
+        const std::wstring own = win::to_wide(win::module_file_name());
+        std::wstring dir = own.substr(0, own.find_last_of(L"\\/"));
+        for (std::wstring at = dir;;) {
+            if (GetFileAttributesW((at + L"\\varnelo.exe").c_str()) != INVALID_FILE_ATTRIBUTES)
+                return at;
+            std::size_t cut = at.find_last_of(L"\\/");
+            if (cut == std::wstring::npos) return dir;  // none: the tests name the missing file
+            at.resize(cut);
+        }
+    }();
+    return root;
 }
+
+std::wstring build_file(const std::wstring& name) { return test_root() + L"\\" + name; }
 
 std::wstring varnelo_command(const std::wstring& args) {
     std::wstring cmd = L"\"" + build_file(L"varnelo.exe") + L"\"";

@@ -17,16 +17,22 @@
 
 namespace varnelo::test {
 
-/// How many times a start of the test's own is tried before its failure counts.
+/// How many times a start of the test's own is tried under Wine before its
+/// failure counts; on Windows it is tried once.
 inline constexpr int OWN_START_ATTEMPTS = 5;
+
+/// True when the tests run under Wine rather than on Windows itself (Wine's
+/// ntdll exports wine_get_version; Windows' does not).
+bool running_under_wine();
 
 /// Makes one start of the test's own (a program the test starts itself, not
 /// one the tool starts): `attempt` calls CreateProcessW, or a function that
 /// does, and gives nothing on success or the system error code. Under load
-/// Wine now and then fails a start that works the next time; such a failure
-/// is tried again, after a short pause, up to OWN_START_ATTEMPTS times, and
-/// each retry is logged on standard output. Gives the last error code, or
-/// nothing once started. The tool's own starts must never come through here:
+/// Wine now and then fails a start that works the next time; under Wine such
+/// a failure is tried again, after a short pause, up to OWN_START_ATTEMPTS
+/// times, and each retry is logged on standard output. Windows has no such
+/// passing failure, so there the first failure counts. Gives the last error
+/// code, or nothing once started. The tool's own starts must never come through here:
 /// their failures are what the tests look for.
 std::optional<DWORD> start_own(const std::function<std::optional<DWORD>()>& attempt,
                                std::string_view what);
@@ -104,7 +110,12 @@ private:
 /// Starts, feeds standard input, waits and collects.
 ProcessResult run_process(const ProcessOptions& options, DWORD timeout_ms = 30000);
 
-/// Full Windows path of a file in the build folder (varnelo.exe, standin_editor.exe).
+/// The folder the tests' programs and data sit in: the nearest folder, from
+/// this test program's own upward, that holds varnelo.exe (the build folder,
+/// or the unpacked test package).
+std::wstring test_root();
+
+/// Full Windows path of a file under test_root() (varnelo.exe, standin_editor.exe).
 std::wstring build_file(const std::wstring& name);
 
 /// A command line that starts varnelo.exe by its full quoted path, then `args`.

@@ -1,0 +1,110 @@
+#include "config_aside.hpp"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "win/os_error.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo::package {
+namespace {
+
+bool exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string last_error() {
+    DWORD code = GetLastError();
+    return win::system_message(code) + " (os error " + std::to_string(code) + ")";
+}
+
+std::string shown(const std::wstring& path) { return win::from_wide(path); }
+
+// Read-only files would stop remove_all; their flag goes first.
+bool remove_tree(const std::wstring& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(path, ec))
+            SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::filesystem::remove_all(path, ec);
+    return !exists(path);
+}
+
+// A program a test started may still hold a file for a moment after the
+// test program itself has ended; so each step is tried for a few seconds.
+template <class Step>
+bool within_seconds(Step step) {
+    for (int i = 0; i < 50; ++i) {
+        if (step()) return true;
+        Sleep(200);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ConfigAside::take(std::string& why) {
+    if (exists(SAVED_CONFIG_DIR)) {
+        if (exists(CONFIG_DIR)) {
+            why = "an earlier test run was stopped before it put the configuration back: it is in " +
+                  shown(SAVED_CONFIG_DIR) + ", and " + shown(CONFIG_DIR) +
+                  " exists as well; keep the one you want in " + shown(CONFIG_DIR) +
+                  ", delete " + shown(SAVE_DIR) + " and start again";
+            return false;
+        }
+        CreateDirectoryW(VENDOR_DIR.c_str(), nullptr);
+        if (!MoveFileExW(SAVED_CONFIG_DIR.c_str(), CONFIG_DIR.c_str(), 0)) {
+            why = "cannot put back " + shown(SAVED_CONFIG_DIR) +
+                  ", left there by an earlier run that was stopped: " + last_error();
+            return false;
+        }
+        RemoveDirectoryW(SAVE_DIR.c_str());
+        note_ = "put back " + shown(CONFIG_DIR) + " from an earlier run that was stopped; ";
+    }
+    vendor_existed_ = exists(VENDOR_DIR);
+    if (!exists(CONFIG_DIR)) {
+        note_ += shown(CONFIG_DIR) + " does not exist: nothing to move aside";
+        return true;
+    }
+    CreateDirectoryW(SAVE_DIR.c_str(), nullptr);
+    if (!MoveFileExW(CONFIG_DIR.c_str(), SAVED_CONFIG_DIR.c_str(), 0)) {
+        why = "cannot move " + shown(CONFIG_DIR) + " aside to " + shown(SAVED_CONFIG_DIR) + ": " +
+              last_error() + "; close the programs that use it and start again";
+        RemoveDirectoryW(SAVE_DIR.c_str());
+        return false;
+    }
+    moved_ = true;
+    note_ += shown(CONFIG_DIR) + " moved aside to " + shown(SAVED_CONFIG_DIR) + " for the run";
+    return true;
+}
+
+bool ConfigAside::put_back(std::string& why) {
+    if (!within_seconds([] { return remove_tree(CONFIG_DIR); })) {
+        why = "cannot remove what the tests left in " + shown(CONFIG_DIR);
+        if (moved_) why += "; the saved configuration is still in " + shown(SAVED_CONFIG_DIR);
+        return false;
+    }
+    if (moved_) {
+        // The tests remove the vendor's folder too once it is empty.
+        CreateDirectoryW(VENDOR_DIR.c_str(), nullptr);
+        if (!within_seconds([] {
+                return MoveFileExW(SAVED_CONFIG_DIR.c_str(), CONFIG_DIR.c_str(), 0) != 0;
+            })) {
+            why = "cannot move " + shown(SAVED_CONFIG_DIR) + " back to " + shown(CONFIG_DIR) +
+                  ": " + last_error();
+            return false;
+        }
+        moved_ = false;
+        RemoveDirectoryW(SAVE_DIR.c_str());
+    } else if (!vendor_existed_) {
+        RemoveDirectoryW(VENDOR_DIR.c_str());  // only when the tests left it empty
+    }
+    return true;
+}
+
+std::string ConfigAside::what_was_done() const { return note_; }
+
+}  // namespace varnelo::package

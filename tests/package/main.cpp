@@ -1,0 +1,275 @@
+// The test package's runner, started by run-tests.cmd: moves the machine's
+// configuration folder aside, runs each test program listed in
+// test-programs.txt with a JUnit XML report of its own, prints a summary and
+// puts the folder back, also after a failure or an interrupt. Exit status 0
+// only when every program ran and passed; 2 when it refused to start.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "config_aside.hpp"
+#include "junit_summary.hpp"
+#include "program_run.hpp"
+#include "win/console.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo::package {
+namespace {
+
+// A test program that hangs is ended past this; the slowest takes minutes.
+constexpr unsigned long PROGRAM_LIMIT_MS = 20 * 60 * 1000;
+
+struct Entry {
+    bool run = false;
+    std::string test;    // the name ctest knows it by
+    std::string detail;  // the program to run, or why it is not run here
+};
+
+// "run<TAB>test<TAB>program" or "skip<TAB>test<TAB>reason", one a line.
+std::vector<Entry> read_list(const std::wstring& path, bool& ok) {
+    std::vector<Entry> entries;
+    std::string text;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ok = f != INVALID_HANDLE_VALUE;
+    if (!ok) return entries;
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) text.append(buf, got);
+    CloseHandle(f);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(from, end - from);
+        from = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t tab1 = line.find('\t');
+        std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string::npos) continue;
+        entries.push_back({line.substr(0, tab1) == "run", line.substr(tab1 + 1, tab2 - tab1 - 1),
+                           line.substr(tab2 + 1)});
+    }
+    return entries;
+}
+
+std::string read_all(const std::wstring& path) {
+    std::string bytes;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return bytes;
+    char buf[65536];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
+    CloseHandle(f);
+    return bytes;
+}
+
+// Everything printed also goes into results\summary.txt.
+class Report {
+public:
+    void say(const std::string& line) {
+        std::string text = line + "\n";
+        win::write_stream(win::standard_output(), text);
+        all_ += text;
+    }
+    void save(const std::wstring& path) const {
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f == INVALID_HANDLE_VALUE) return;
+        DWORD done = 0;
+        WriteFile(f, all_.data(), DWORD(all_.size()), &done, nullptr);
+        CloseHandle(f);
+    }
+
+private:
+    std::string all_;
+};
+
+std::string padded(std::string s, std::size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+    return s;
+}
+
+std::string seconds_text(double s) {
+    char buf[32];
+    if (s < 60)
+        std::snprintf(buf, sizeof buf, "%.1f s", s);
+    else
+        std::snprintf(buf, sizeof buf, "%d min %02d s", int(s) / 60, int(s) % 60);
+    return buf;
+}
+
+// Shared with the console's control handler, which runs on a thread of its own.
+ConfigAside aside;
+CurrentProgram current;
+std::mutex put_back_lock;
+bool put_back_done = false;
+bool put_back_ok = false;
+std::string put_back_why;
+volatile LONG interrupted = 0;
+
+bool put_back_once() {
+    std::lock_guard<std::mutex> guard(put_back_lock);
+    if (!put_back_done) {
+        put_back_ok = aside.put_back(put_back_why);
+        put_back_done = true;
+    }
+    return put_back_ok;
+}
+
+BOOL WINAPI on_control(DWORD event) {
+    InterlockedExchange(&interrupted, 1);
+    current.end();
+    // A closed window, a logoff or a shutdown ends the runner once this
+    // returns: the folder goes back now. After Ctrl+C the runner goes on and
+    // puts it back itself.
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) put_back_once();
+    return TRUE;
+}
+
+// With names given, only those tests run: a quick look at one of them.
+int run(const std::vector<std::string>& chosen) {
+    std::wstring own(32768, L'\0');
+    own.resize(GetModuleFileNameW(nullptr, own.data(), DWORD(own.size())));
+    const std::wstring root = own.substr(0, own.find_last_of(L'\\'));
+    const std::wstring results = root + L"\\results";
+    Report report;
+
+    bool listed = false;
+    std::vector<Entry> entries = read_list(root + L"\\test-programs.txt", listed);
+    if (!listed) {
+        report.say("run-tests: test-programs.txt is missing beside the runner in " +
+                   win::from_wide(root) + "; unpack the whole package");
+        return 2;
+    }
+    for (const std::string& name : chosen) {
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const Entry& e) { return e.run && e.test == name; })) {
+            report.say("run-tests: no test program named " + name + " in test-programs.txt");
+            return 2;
+        }
+    }
+    if (!chosen.empty())
+        std::erase_if(entries, [&](const Entry& e) {
+            return std::find(chosen.begin(), chosen.end(), e.test) == chosen.end();
+        });
+    std::error_code ec;
+    std::filesystem::remove_all(results, ec);
+    std::filesystem::create_directories(results, ec);
+
+    std::string why;
+    if (!aside.take(why)) {
+        report.say("run-tests: refusing to start: " + why + ". No test was run.");
+        report.save(results + L"\\summary.txt");
+        return 2;
+    }
+    SetConsoleCtrlHandler(on_control, TRUE);
+    report.say("varnelo test package in " + win::from_wide(root));
+    report.say(aside.what_was_done() + ".");
+
+    std::size_t programs = 0;
+    for (const Entry& e : entries) programs += e.run;
+    std::size_t index = 0, passed_programs = 0;
+    int tests = 0, passed = 0, failed = 0;
+    std::vector<std::pair<std::string, SkippedTest>> skipped;
+    std::vector<std::string> failures;
+    ULONGLONG start = GetTickCount64();
+    for (const Entry& e : entries) {
+        if (!e.run) continue;
+        if (interrupted) break;
+        ++index;
+        const std::wstring exe = root + L"\\" + win::to_wide(e.detail);
+        const std::wstring stem = win::to_wide(e.test);
+        const std::wstring xml = results + L"\\" + stem + L".xml";
+        const std::wstring line = L"\"" + exe + L"\" \"--gtest_output=xml:" + xml + L"\"";
+        ProgramOutcome outcome =
+            run_program(exe, line, root, results + L"\\" + stem + L".log", PROGRAM_LIMIT_MS, current);
+        std::optional<JunitSummary> summary = read_junit(read_all(xml));
+
+        std::string verdict;
+        bool ok = outcome.started && !outcome.timed_out && outcome.status == 0u && summary &&
+                  summary->failures == 0 && summary->errors == 0;
+        if (!outcome.started)
+            verdict = "FAILED   did not start: " + outcome.start_error;
+        else if (outcome.timed_out)
+            verdict = "FAILED   ended by force after " + seconds_text(PROGRAM_LIMIT_MS / 1000.0);
+        else if (!summary)
+            verdict = "FAILED   ended with status " + std::to_string(outcome.status.value_or(0)) +
+                      " before writing its results";
+        else if (!ok)
+            verdict = "FAILED   " + std::to_string(summary->tests) + " tests, " +
+                      std::to_string(summary->failures + summary->errors) + " failed, status " +
+                      std::to_string(outcome.status.value_or(0));
+        else
+            verdict = "passed   " + std::to_string(summary->tests) + " tests" +
+                      (summary->skipped.empty()
+                           ? std::string()
+                           : ", " + std::to_string(summary->skipped.size()) + " skipped");
+        if (summary) {
+            tests += summary->tests;
+            passed += summary->passed();
+            failed += summary->failures + summary->errors;
+            for (const SkippedTest& s : summary->skipped) skipped.push_back({e.test, s});
+            for (const std::string& f : summary->failed) failures.push_back(e.test + "  " + f);
+        }
+        if (!ok && (!summary || summary->failed.empty())) failures.push_back(e.test);
+        passed_programs += ok;
+        char count[32];
+        std::snprintf(count, sizeof count, "[%2zu/%zu] ", index, programs);
+        report.say(count + padded(e.test, 32) + padded(verdict, 34) + " " +
+                   seconds_text(outcome.seconds));
+    }
+    const double total = double(GetTickCount64() - start) / 1000.0;
+
+    std::size_t not_run = 0;
+    for (const Entry& e : entries) not_run += !e.run;
+    if (not_run) {
+        report.say("");
+        report.say("Not run from the package:");
+        for (const Entry& e : entries)
+            if (!e.run) report.say("  " + e.test + ": " + e.detail);
+    }
+    if (!skipped.empty()) {
+        report.say("");
+        report.say("Skipped tests:");
+        for (const auto& [program, s] : skipped)
+            report.say("  " + program + "  " + s.name + ": " + s.reason);
+    }
+    if (!failures.empty()) {
+        report.say("");
+        report.say("Failed:");
+        for (const std::string& f : failures) report.say("  " + f);
+    }
+    report.say("");
+    if (interrupted) report.say("Interrupted: the programs after the one running were not started.");
+    report.say("Summary: " + std::to_string(passed_programs) + " of " + std::to_string(programs) +
+               " programs passed; " + std::to_string(tests) + " tests: " +
+               std::to_string(passed) + " passed, " + std::to_string(skipped.size()) +
+               " skipped, " + std::to_string(failed) + " failed; " + std::to_string(not_run) +
+               " of " + std::to_string(programs + not_run) + " not run from the package; " +
+               seconds_text(total) + ".");
+    report.say("Results: " + win::from_wide(results) +
+               " (a JUnit XML file and the output of each program, this summary in summary.txt).");
+
+    bool restored = put_back_once();
+    SetConsoleCtrlHandler(on_control, FALSE);
+    if (restored)
+        report.say(win::from_wide(CONFIG_DIR) + " is as it was before the run.");
+    else
+        report.say("run-tests: " + put_back_why + ".");
+    report.save(results + L"\\summary.txt");
+    if (!restored) return 3;
+    return !interrupted && passed_programs == programs ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace varnelo::package
+
+int main(int argc, char** argv) { return varnelo::package::run({argv + 1, argv + argc}); }
