@@ -47,8 +47,8 @@ TEST(LoadLock, MutexLetsEveryUserWaitAndReleaseNothingMore) {
     ASSERT_NE(reader, nullptr) << GetLastError();
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_EQ(GetSecurityInfo(reader, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                              nullptr, &dacl, nullptr, &descriptor),
+    ASSERT_EQ(GetSecurityInfo(reader, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              &dacl, nullptr, &descriptor),
               DWORD(ERROR_SUCCESS));
     ASSERT_NE(dacl, nullptr) << "no access list: every user would get every right";
 
@@ -132,14 +132,11 @@ TEST_F(LoadLockRun, NamesHeldByAnotherProgramCostAboutTwoSecondsAndAreLogged) {
         if (s.waits) {
             EXPECT_GE(took, 1500u) << "the held lock was not waited for";
         }
-        EXPECT_EQ(r.out.rfind("[DEBUG varnelo] config lock Global\\brenwick-varnelo-config not "
-                              "held: " + s.reason + "\n"
-                              "[DEBUG varnelo] config lock Local\\brenwick-varnelo-config not "
-                              "held: " + s.reason + "; loading unguarded\n"
-                              "[DEBUG varnelo] file not exists\n",
-                              0),
-                  0u)
-            << r.out;
+        const std::string records =
+            "[DEBUG varnelo] config lock Global\\brenwick-varnelo-config not held: " + s.reason +
+            "\n[DEBUG varnelo] config lock Local\\brenwick-varnelo-config not held: " + s.reason +
+            "; loading unguarded\n[DEBUG varnelo] file not exists\n";
+        EXPECT_TRUE(r.out.starts_with(records)) << r.out;
         // The unguarded load goes on as any other.
         EXPECT_TRUE(path_exists(CONFIG_FILE_W));
     }
