@@ -27,8 +27,6 @@ struct ControlExit {
     int status = 0;
     /// A write of config.yml under way is let finish first, and none starts.
     bool after_config_write = false;
-
-    bool operator==(const ControlExit&) const = default;
 };
 
 /// The end an event makes in a phase; nothing for a code that is not one of
