@@ -85,9 +85,9 @@ TEST(LoadLock, HandleHoldsWaitAndReleaseRightsOnly) {
 
 struct Squatter {
     const char* what;
-    // Makes an object of the lock's name; Wine keeps Global\ and Local\ as
-    // one name space, Windows keeps both apart, so both names are taken.
+    // Makes an object of the lock's name.
     std::function<HANDLE(const wchar_t*)> take;
+    bool takes_local;   // the Local\ name too, or the Global\ one only
     std::string reason;  // the debug records' reason
     bool waits;
 };
@@ -99,20 +99,23 @@ protected:
 };
 
 TEST_F(LoadLockRun, NamesHeldByAnotherProgramCostAboutTwoSecondsAndAreLogged) {
+    auto held_mutex = [](const wchar_t* name) { return CreateMutexW(nullptr, TRUE, name); };
+    const std::string ran_out = "the wait ran out";
     const Squatter squatters[] = {
-        {"a mutex held by another program",
-         [](const wchar_t* name) { return CreateMutexW(nullptr, TRUE, name); },
-         "the wait ran out", true},
-        {"an object of another kind",
-         [](const wchar_t* name) { return CreateEventW(nullptr, TRUE, FALSE, name); },
+        {"both names held by another program", held_mutex, true, ran_out, true},
+        {"both names taken by objects of another kind",
+         [](const wchar_t* name) { return CreateEventW(nullptr, TRUE, FALSE, name); }, true,
          error_text(win::os_error(ERROR_INVALID_HANDLE)), false},
+        // The run is guarded by its session's name then; nothing more is told.
+        {"the global name held", held_mutex, false, ran_out, true},
     };
     for (const Squatter& s : squatters) {
         SCOPED_TRACE(s.what);
         clean_config_dir();
+        std::vector<const wchar_t*> names = {L"Global\\brenwick-varnelo-config"};
+        if (s.takes_local) names.push_back(L"Local\\brenwick-varnelo-config");
         std::vector<HANDLE> taken;
-        for (const wchar_t* name :
-             {L"Global\\brenwick-varnelo-config", L"Local\\brenwick-varnelo-config"}) {
+        for (const wchar_t* name : names) {
             HANDLE h = s.take(name);
             ASSERT_NE(h, nullptr) << GetLastError();
             taken.push_back(h);
@@ -132,12 +135,14 @@ TEST_F(LoadLockRun, NamesHeldByAnotherProgramCostAboutTwoSecondsAndAreLogged) {
         if (s.waits) {
             EXPECT_GE(took, 1500u) << "the held lock was not waited for";
         }
-        const std::string records =
-            "[DEBUG varnelo] config lock Global\\brenwick-varnelo-config not held: " + s.reason +
-            "\n[DEBUG varnelo] config lock Local\\brenwick-varnelo-config not held: " + s.reason +
-            "; loading unguarded\n[DEBUG varnelo] file not exists\n";
+        const std::string lock = "[DEBUG varnelo] config lock ";
+        std::string records = lock + "Global\\brenwick-varnelo-config not held: " + s.reason + "\n";
+        if (s.takes_local)
+            records += lock + "Local\\brenwick-varnelo-config not held: " + s.reason +
+                       "; loading unguarded\n";
+        records += "[DEBUG varnelo] file not exists\n";
         EXPECT_TRUE(r.out.starts_with(records)) << r.out;
-        // The unguarded load goes on as any other.
+        // The load goes on as any other.
         EXPECT_TRUE(path_exists(CONFIG_FILE_W));
     }
 }
