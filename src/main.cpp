@@ -1,20 +1,39 @@
 // The run driver: one run of the tool from the command line to the exit status.
 
+#include <atomic>
+#include <cstdint>
 #include <expected>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "cli/control_events.hpp"
 #include "cli/parse_args.hpp"
+#include "config/config_write_guard.hpp"
 #include "config/store.hpp"
 #include "handoff/discovery.hpp"
 #include "handoff/editor_launch.hpp"
 #include "log/console_log.hpp"
+#include "win/console_control.hpp"
 #include "win/std_streams.hpp"
 
 namespace varnelo {
 namespace {
 
 constexpr int EXIT_CONFIG_ERROR = 1;
+
+std::atomic<RunPhase> run_phase{RunPhase::Working};
+
+// Ctrl+C, Ctrl+Break or a closed window, on a thread the system starts: the
+// process ends with status 0 once the work is done, 1 before, and never in
+// the middle of writing config.yml.
+std::optional<int> end_on_control_event(std::uint32_t event) {
+    std::optional<ControlExit> exit = exit_on_control_event(event, run_phase.load());
+    if (!exit) return std::nullopt;
+    // Never let go: the process ends holding it, so no write starts after.
+    if (exit->after_config_write) config_write_guard().lock();
+    return exit->status;
+}
 
 // Tells the user the window may be closed, then holds it open until Enter.
 void closing_prompt() {
@@ -44,6 +63,7 @@ int run() {
             find_latest_nc_program(config.output_path, config.support_extensions)) {
         open_in_editor(config.cimco_path, config.fallback_program, latest->path);
     }
+    run_phase.store(RunPhase::Done);
     if (!config.autoclose) closing_prompt();
     return 0;
 }
@@ -52,6 +72,9 @@ int run() {
 }  // namespace varnelo
 
 int main() {
+    // First of all, so that no event ends the process with a status of the
+    // system's own (STATUS_CONTROL_C_EXIT).
+    varnelo::win::handle_console_control(varnelo::end_on_control_event);
     // Nothing may end the process with an exception: a failed allocation (a
     // machine out of memory) ends the run like any other load error.
     try {

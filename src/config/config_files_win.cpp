@@ -1,5 +1,8 @@
 #include "config/config_files_win.hpp"
 
+#include <mutex>
+
+#include "config/config_write_guard.hpp"
 #include "win/current_dir.hpp"
 #include "win/file_attributes.hpp"
 #include "win/file_remove.hpp"
@@ -12,12 +15,14 @@ namespace {
 
 class WindowsWrittenFile final : public WrittenFile {
 public:
-    explicit WindowsWrittenFile(win::FileForWriting file) : file_(std::move(file)) {}
+    WindowsWrittenFile(win::FileForWriting file, std::unique_lock<std::mutex> guard)
+        : guard_(std::move(guard)), file_(std::move(file)) {}
     std::expected<std::size_t, IoError> write_once(std::string_view bytes) override {
         return file_.write_once(bytes);
     }
 
 private:
+    std::unique_lock<std::mutex> guard_;  // let go only after the file is closed
     win::FileForWriting file_;
 };
 
@@ -42,10 +47,11 @@ public:
     }
     std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
         const std::string& path) override {
+        std::unique_lock guard(config_write_guard());  // before the file exists
         std::expected<win::FileForWriting, IoError> file =
             win::FileForWriting::create_new(path);
         if (!file) return std::unexpected(file.error());
-        return std::make_unique<WindowsWrittenFile>(std::move(*file));
+        return std::make_unique<WindowsWrittenFile>(std::move(*file), std::move(guard));
     }
     std::expected<std::unique_ptr<ReadFile>, IoError> open_for_reading(
         const std::string& path) override {

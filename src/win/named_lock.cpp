@@ -2,14 +2,42 @@
 
 #include <windows.h>
 
+#include <sddl.h>
+
+#include "win/os_error.hpp"
+
 namespace varnelo::win {
+namespace {
+
+static_assert(LOCK_USER_RIGHTS == (SYNCHRONIZE | MUTEX_MODIFY_STATE));
+
+// Everyone (WD) may wait on the mutex and release it. The creator owns it and
+// keeps the owner's rights to read and change this descriptor.
+constexpr const wchar_t* LOCK_DESCRIPTOR = L"D:(A;;0x00100001;;;WD)";
+
+}  // namespace
 
 NamedLock::NamedLock(const std::wstring& name, std::uint32_t wait_ms) {
-    mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(LOCK_DESCRIPTOR, SDDL_REVISION_1,
+                                                              &descriptor, nullptr)) {
+        failure_ = last_os_error();
+        return;
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    // An existing mutex is opened with these rights only: a mutex made by
+    // another user's run grants no more, and asking for all would be refused.
+    mutex_ = CreateMutexExW(&attributes, name.c_str(), 0, LOCK_USER_RIGHTS);
+    if (!mutex_) failure_ = last_os_error();
+    LocalFree(descriptor);
     if (!mutex_) return;
     // An abandoned mutex (its last holder died) is held all the same.
     DWORD waited = WaitForSingleObject(mutex_, wait_ms);
     held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    if (waited == WAIT_TIMEOUT)
+        failure_ = IoError::fixed(ErrorKind::TimedOut, "the wait ran out");
+    else if (!held_)
+        failure_ = last_os_error();
 }
 
 NamedLock::~NamedLock() {

@@ -6,12 +6,13 @@
 #    Russian text must be readable. Wine redraws the screen with its own
 #    cursor sequences and may turn spaces into cursor moves, so the text is
 #    compared with escape sequences and white space removed;
-#  - the console-buffer checks, which need that console (among them: nothing
-#    typed at the closing prompt is left in the console's input).
-# Usage: log_pty_test.sh BUILD_DIR CONSOLE_BUFFER_CHECK_EXE
+#  - the check binaries, which need that console: the console-buffer checks
+#    (among them: nothing typed at the closing prompt is left in the
+#    console's input) and the console control checks (Ctrl+C sent to a run).
+# Usage: log_pty_test.sh BUILD_DIR CHECK_EXE...
 set -u
 BUILD=$1
-CHECK=$2
+shift
 ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/../.." && pwd)
 WINE_RUN="sh $ROOT/tools/wine-run.sh"
 OUT=$(mktemp)
@@ -81,14 +82,18 @@ for settings in "TERM=xterm-256color NO_COLOR=" "TERM=dumb"; do
     has_text "[INFO varnelo] Открытие УП в Cimco Edit" || fail "info text unreadable with $settings"
 done
 
-# Writing to the console itself, read back cell by cell.
-if ! in_pty "TERM=xterm-256color" "$WINE_RUN $CHECK --gtest_color=no"; then
-    fail "console-buffer checks failed"
-    cat -v "$OUT"
-elif ! has_text "[  PASSED  ]" || has_text "SKIPPED"; then
-    fail "console-buffer checks did not all run"
-    cat -v "$OUT"
-fi
+# The check binaries: writing to the console itself, read back cell by cell;
+# control events sent to runs on the console.
+for check in "$@"; do
+    name=$(basename "$check")
+    if ! in_pty "TERM=xterm-256color" "$WINE_RUN $check --gtest_color=no"; then
+        fail "$name failed"
+        cat -v "$OUT"
+    elif ! has_text "[  PASSED  ]" || has_text "SKIPPED"; then
+        fail "$name did not run all its checks"
+        cat -v "$OUT"
+    fi
+done
 
 [ $failures -eq 0 ] && echo "all pseudo-terminal checks passed"
 [ $failures -eq 0 ]

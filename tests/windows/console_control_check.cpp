@@ -1,0 +1,189 @@
+// Console control events reaching varnelo.exe: a run that shares this
+// process's console is sent Ctrl+C. Wine raises the event only for processes
+// on a real console, which it gives a program only under a pseudo-terminal,
+// so log_pty_test.sh runs this binary there.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "cli/control_events.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+
+namespace varnelo::test {
+namespace {
+
+// The core names the events by the system's own numbers.
+static_assert(static_cast<DWORD>(ControlEvent::CtrlC) == CTRL_C_EVENT);
+static_assert(static_cast<DWORD>(ControlEvent::CtrlBreak) == CTRL_BREAK_EVENT);
+static_assert(static_cast<DWORD>(ControlEvent::Close) == CTRL_CLOSE_EVENT);
+static_assert(static_cast<DWORD>(ControlEvent::Logoff) == CTRL_LOGOFF_EVENT);
+static_assert(static_cast<DWORD>(ControlEvent::Shutdown) == CTRL_SHUTDOWN_EVENT);
+
+const std::string PROMPT = "\nДанное окно можно закрыть.";
+
+// Ctrl+C goes to every process on the console, this one too, which lives on.
+BOOL WINAPI keep_running(DWORD event) { return event == CTRL_C_EVENT; }
+
+// varnelo.exe on this process's console; its standard output and error on
+// one pipe whose buffer holds a single byte, so a record the test has not
+// read in full keeps the run inside that write. Standard input is a pipe
+// held open: the closing prompt waits.
+class ConsoleRun {
+public:
+    explicit ConsoleRun(const std::wstring& args) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE in_read = nullptr, out_write = nullptr;
+        if (!CreatePipe(&in_read, &in_write_, &inherit, 0) ||
+            !CreatePipe(&out_read_, &out_write, &inherit, 1))
+            return;
+        SetHandleInformation(in_write_, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(out_read_, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = in_read;
+        si.hStdOutput = out_write;
+        si.hStdError = out_write;
+        PROCESS_INFORMATION pi{};
+        std::optional<DWORD> failed = start_own(
+            [&]() -> std::optional<DWORD> {
+                std::wstring cmd = varnelo_command(args);
+                if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   nullptr, &si, &pi))
+                    return std::nullopt;
+                return GetLastError();
+            },
+            "varnelo.exe");
+        CloseHandle(in_read);
+        CloseHandle(out_write);
+        if (failed) return;
+        CloseHandle(pi.hThread);
+        process_ = pi.hProcess;
+    }
+    ~ConsoleRun() {
+        if (process_) {
+            TerminateProcess(process_, 99);
+            WaitForSingleObject(process_, 5000);
+            CloseHandle(process_);
+        }
+        for (HANDLE h : {in_write_, out_read_})
+            if (h) CloseHandle(h);
+    }
+
+    bool started() const { return process_ != nullptr; }
+
+    // Reads byte by byte until the output holds `text`; false when the run
+    // ends or 60 s pass first.
+    bool read_until(const std::string& text) {
+        for (ULONGLONG start = GetTickCount64(); GetTickCount64() - start < 60000;) {
+            if (out_.find(text) != std::string::npos) return true;
+            DWORD available = 0;
+            if (!PeekNamedPipe(out_read_, nullptr, 0, nullptr, &available, nullptr)) return false;
+            if (available == 0) {
+                Sleep(10);
+                continue;
+            }
+            char byte = 0;
+            DWORD got = 0;
+            if (!ReadFile(out_read_, &byte, 1, &got, nullptr) || got == 0) return false;
+            out_ += byte;
+        }
+        return false;
+    }
+
+    // Reads the rest of the output in a thread of its own, so that the run
+    // can go on writing.
+    void drain() {
+        CreateThread(
+            nullptr, 0,
+            [](void* pipe) -> DWORD {
+                char buf[256];
+                DWORD got = 0;
+                while (ReadFile(static_cast<HANDLE>(pipe), buf, sizeof buf, &got, nullptr) &&
+                       got > 0) {
+                }
+                return 0;
+            },
+            out_read_, 0, nullptr);
+    }
+
+    std::optional<DWORD> wait(DWORD ms) {
+        if (WaitForSingleObject(process_, ms) != WAIT_OBJECT_0) return std::nullopt;
+        DWORD code = 0;
+        GetExitCodeProcess(process_, &code);
+        return code;
+    }
+
+    const std::string& out() const { return out_; }
+
+private:
+    HANDLE process_ = nullptr;
+    HANDLE in_write_ = nullptr;
+    HANDLE out_read_ = nullptr;
+    std::string out_;
+};
+
+class ControlEvents : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Kept for the whole binary: an event may come in after a test ends.
+        SetConsoleCtrlHandler(keep_running, TRUE);
+    }
+    void SetUp() override {
+        DWORD mode = 0;
+        ASSERT_TRUE(GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode))
+            << "no console: run under a pseudo-terminal";
+        clean_config_dir();
+    }
+    void TearDown() override { clean_config_dir(); }
+
+    static void send_ctrl_c() {
+        ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << GetLastError();
+    }
+
+    // A valid file, no editor to start, an output folder that is missing.
+    static void write_config() {
+        write_file(CONFIG_FILE_W,
+                   "cimco_path: ''\nfallback_program: ''\noutput_path: 'C:\\varnelo-missing'\n"
+                   "support_extensions: [nc]\nautoclose: false\n");
+    }
+};
+
+TEST_F(ControlEvents, AtTheClosingPromptTheRunEndsWithStatusZero) {
+    write_config();
+    ConsoleRun run(L"");
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.read_until(PROMPT)) << run.out();
+    send_ctrl_c();
+    EXPECT_EQ(run.wait(30000), 0u);
+}
+
+TEST_F(ControlEvents, BeforeThePromptTheRunEndsWithStatusOne) {
+    write_config();
+    ConsoleRun run(L"");
+    ASSERT_TRUE(run.started());
+    // The first byte of the first record: the run is held in that write,
+    // in the middle of its work.
+    ASSERT_TRUE(run.read_until("[")) << run.out();
+    send_ctrl_c();
+    EXPECT_EQ(run.wait(30000), 1u);
+}
+
+TEST_F(ControlEvents, AWriteOfTheDefaultFileUnderWayIsFinishedFirst) {
+    ConsoleRun run(L"-d");
+    ASSERT_TRUE(run.started());
+    // This record is written while the new file is still open.
+    ASSERT_TRUE(run.read_until("created new config file:")) << run.out();
+    send_ctrl_c();
+    EXPECT_FALSE(run.wait(1000).has_value()) << "ended with config.yml still open";
+    run.drain();
+    EXPECT_EQ(run.wait(30000), 1u);
+    const std::string text = read_file(CONFIG_FILE_W);
+    EXPECT_TRUE(text.starts_with("cimco_path: ") && text.ends_with("\nautoclose: false\n"))
+        << text;
+}
+
+}  // namespace
+}  // namespace varnelo::test
