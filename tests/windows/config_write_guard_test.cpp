@@ -21,7 +21,7 @@ constexpr DWORD HELD_BACK_MS = 300;
 
 TEST(ConfigWriteGuard, IsHeldWhileTheFileIsOpen) {
     const std::string path = win::from_wide(fresh_temp_dir(L"write-guard") + L"\\config.yml");
-    auto file = windows_config_files().create_truncate(path);
+    auto file = windows_config_files().create_new(path);
     ASSERT_TRUE(file.has_value());
     ASSERT_TRUE((*file)->write_once("cimco_path: x\n").has_value());
 
@@ -42,7 +42,7 @@ TEST(ConfigWriteGuard, NoFileIsMadeWhileAnEndingProcessHoldsIt) {
     std::unique_lock hold(config_write_guard());
     std::atomic<bool> made{false};
     std::thread writer([&] {
-        auto file = windows_config_files().create_truncate(win::from_wide(path));
+        auto file = windows_config_files().create_new(win::from_wide(path));
         made = file.has_value();
     });
     Sleep(HELD_BACK_MS);
