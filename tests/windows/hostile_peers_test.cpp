@@ -29,6 +29,7 @@ using test::ChildrenEnded;
 using test::fresh_temp_dir;
 using test::path_exists;
 using test::read_file;
+using test::running_under_wine;
 using test::write_file;
 
 // The arguments the stand-in's C runtime made of its command line, its own
@@ -112,10 +113,6 @@ struct RoundTrips {
                           << "\n  received: " << shown(got);
     }
 };
-
-bool running_under_wine() {
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
 
 TEST(HostilePeers, StandinEditorParsesEveryGeneratedArgumentWhole) {
     const std::wstring dir = fresh_temp_dir(L"hostile-standin");
