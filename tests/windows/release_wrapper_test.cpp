@@ -122,7 +122,8 @@ TEST_F(PauseWrapper, EndsWithoutAKeyAfterAGoodRun) {
         SCOPED_TRACE(c.name);
         clean_config_dir();
         write_file(CONFIG_FILE_W, "cimco_path: ''\nfallback_program: ''\noutput_path: '" +
-                                      win::from_wide(dir_) + "\\missing'\n"
+                                      win::from_wide(dir_) +
+                                      "\\missing'\n"
                                       "support_extensions: [nc]\nautoclose: " +
                                       (c.autoclose ? "true" : "false") + "\n");
         Spawned p(wrapper_run(L""));
