@@ -57,6 +57,13 @@ bool needs_batch_quotes(std::string_view argument) {
     return false;
 }
 
+// "\\?\" (and the system's own "\??\") hand a path to the file system as it
+// is: a trailing dot or space is part of the name there. "\\.\", "//?/" and
+// plain paths are normalised first.
+bool is_unnormalised(std::string_view path) {
+    return path.starts_with("\\\\?\\") || path.starts_with("\\??\\");
+}
+
 }  // namespace
 
 std::expected<std::string, IoError> find_program_file(std::string_view program,
@@ -97,22 +104,24 @@ std::expected<std::string, IoError> find_program_file(std::string_view program,
 
 std::string opened_file_path(std::string_view path) {
     constexpr std::string_view DEFAULT_STREAM = "::$data";
+    // The stream suffix is the file system's own syntax and counts under
+    // every prefix; trailing dots and spaces go only where the path is normalised.
+    const bool normalised = !is_unnormalised(path);
     std::size_t separator = path.find_last_of("\\/");
     std::size_t name_start = separator == std::string_view::npos ? 0 : separator + 1;
     std::string_view kept = path;
     for (;;) {
+        if (kept.size() > name_start + DEFAULT_STREAM.size() &&
+            ends_with_no_case(kept, DEFAULT_STREAM)) {
+            kept.remove_suffix(DEFAULT_STREAM.size());
+            continue;
+        }
+        if (!normalised) break;
         // A name of nothing but dots and spaces ("." or "..") is a step in the
         // path, which only the full-path resolution can take.
         std::size_t last = kept.find_last_not_of(". ");
-        if (last == std::string_view::npos || last < name_start) break;
-        if (last + 1 < kept.size()) {
-            kept = kept.substr(0, last + 1);
-        } else if (kept.size() > name_start + DEFAULT_STREAM.size() &&
-                   ends_with_no_case(kept, DEFAULT_STREAM)) {
-            kept.remove_suffix(DEFAULT_STREAM.size());
-        } else {
-            break;
-        }
+        if (last == std::string_view::npos || last < name_start || last + 1 == kept.size()) break;
+        kept = kept.substr(0, last + 1);
     }
     return std::string(kept);
 }
@@ -226,8 +235,12 @@ std::expected<LaunchPlan, IoError> plan_launch(std::string_view program, std::st
     if (!found) return std::unexpected(found.error());
 
     // Windows runs a file through cmd.exe by the name it opens, not by the
-    // text it was given: "run.bat." and "run.bat::$DATA" are run.bat.
-    std::optional<std::string> full = search.full_path ? search.full_path(*found) : std::nullopt;
+    // text it was given: "run.bat." and "run.bat::$DATA" are run.bat. A
+    // "\\?\" path is full already and the system leaves it as it is, so it
+    // is not resolved here either (Wine's resolution would drop its dots).
+    std::optional<std::string> full = search.full_path && !is_unnormalised(*found)
+                                          ? search.full_path(*found)
+                                          : std::nullopt;
     std::string opened = opened_file_path(full ? *full : *found);
     if (!is_batch_file(opened)) {
         std::expected<std::string, IoError> line = program_command_line(program, argument);

@@ -42,7 +42,8 @@ std::expected<std::string, IoError> find_program_file(std::string_view program,
 /// The file a path names once the trailing dots and spaces of its last
 /// component and a default-stream suffix ("::$DATA", any case) are dropped,
 /// as Windows drops them when it opens the file ("C:\t\run.bat. ." ->
-/// "C:\t\run.bat").
+/// "C:\t\run.bat"). Under the "\\?\" prefix only the stream suffix goes:
+/// Windows normalises nothing there.
 std::string opened_file_path(std::string_view path);
 
 /// True for a path whose opened file ends in ".bat" or ".cmd", in any letter case.

@@ -413,6 +413,17 @@ TEST(HandoffProgramLookup, OpenedFile) {
         {"C:\\t\\run.bat\\..", "C:\\t\\run.bat\\.."},
         {"C:\\t\\run.bat\\. .", "C:\\t\\run.bat\\. ."},
         {"...", "..."},
+        // "\\?\" and "\??\" skip the normalisation: the dots and spaces are
+        // the name's own; the stream suffix is the file system's and still goes.
+        // "\\.\" and "//?/" are normalised like a plain path.
+        {"\\\\?\\C:\\t\\run.bat.", "\\\\?\\C:\\t\\run.bat."},
+        {"\\\\?\\C:\\t\\run.bat ", "\\\\?\\C:\\t\\run.bat "},
+        {"\\\\?\\C:\\t\\run.bat::$DATA", "\\\\?\\C:\\t\\run.bat"},
+        {"\\\\?\\C:\\t\\run.bat.::$DATA", "\\\\?\\C:\\t\\run.bat."},
+        {"\\??\\C:\\t\\run.bat.", "\\??\\C:\\t\\run.bat."},
+        {"\\\\.\\C:\\t\\run.bat.", "\\\\.\\C:\\t\\run.bat"},
+        {"\\\\.\\C:\\t\\run.bat ::$DATA", "\\\\.\\C:\\t\\run.bat"},
+        {"//?/C:/t/run.bat.", "//?/C:/t/run.bat"},
     };
     for (auto [path, opened] : cases) EXPECT_EQ(opened_file_path(path), opened) << path;
 }
@@ -448,6 +459,9 @@ TEST(HandoffLaunchPlan, EveryRouteToABatchFileGoesThroughCmd) {
         {"C:\\t\\RUN.BAT::$data", {}, {}, "C:\\t\\RUN.BAT"},
         {"C:\\t\\run.cmd::$DATA. ", {}, {}, "C:\\t\\run.cmd"},
         {"C:/t/run.bat.", {}, {}, "C:/t/run.bat"},
+        // Each prefix as the system treats it: "\\.\" is normalised.
+        {"\\\\.\\C:\\t\\run.bat.", {}, {}, "\\\\.\\C:\\t\\run.bat"},
+        {"\\\\?\\C:\\t\\run.bat::$DATA", {}, {}, "\\\\?\\C:\\t\\run.bat"},
         // An 8.3 name keeps the first three letters of the extension.
         {"C:\\PROGRA~1\\POST\\RUN~1.BAT", {}, {}, "C:\\PROGRA~1\\POST\\RUN~1.BAT"},
         // Steps and relative paths, as the system resolves them.
@@ -480,6 +494,11 @@ TEST(HandoffLaunchPlan, EveryRouteToABatchFileGoesThroughCmd) {
         {"C:\\t\\run.bat.exe", {}},
         {"C:\\t\\run.batch", {}},
         {"C:\\t\\run.bat:s", {}},
+        // Under "\\?\" nothing is normalised: "run.bat." is a file of its own.
+        {"\\\\?\\C:\\t\\run.bat.", {}},
+        {"\\\\?\\C:\\t\\run.cmd ", {}},
+        // ... and is not resolved, which on Wine would drop the dot.
+        {"\\\\?\\C:\\t\\run.bat.", {{"\\\\?\\C:\\t\\run.bat.", "\\\\?\\C:\\t\\run.bat"}}},
         {"C:\\t\\run.bat\\..", {{"C:\\t\\run.bat\\..", "C:\\t"}}},
     };
     for (const auto& [program, full_paths] : direct) {

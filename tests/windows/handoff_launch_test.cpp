@@ -386,6 +386,29 @@ TEST_F(Launch, EverySpellingOfABatchFileRunsThroughCmd) {
         EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg})) << c.program;
     }
 
+    // Under "\\?\" Windows normalises nothing, so "run.bat." is a file of its
+    // own: here a program, which is started as it is, beside the batch file.
+    // (Wine drops the dot even there and cannot start it; the plan is what
+    // holds here.) "\\.\" is normalised like a plain path.
+    // In a folder of its own, removed by the same spelling: no other path
+    // can name that file, and the plain "run.bat" beside it must stay.
+    const std::string dotted = folder_ + "\\dotted";
+    const std::string dotted_bat = write_forwarding_batch(win::to_wide(dotted) + L"\\run.bat");
+    const std::string exe_with_dot = "\\\\?\\" + dotted + "\\run.bat.";
+    struct RemovedAfter {
+        std::wstring path;
+        ~RemovedAfter() { DeleteFileW(path.c_str()); }
+    } removed{win::to_wide(exe_with_dot)};
+    ASSERT_TRUE(CopyFileW(win::to_wide(standin_).c_str(), removed.path.c_str(), FALSE));
+    EXPECT_EQ(plan_program_start(exe_with_dot, arg),
+              (LaunchPlan{exe_with_dot, "\"" + exe_with_dot + "\" " + encoded}));
+    EXPECT_TRUE(read_file(win::to_wide(dotted_bat)).starts_with("@echo off"));
+    EXPECT_EQ(plan_program_start("\\\\?\\" + dotted_bat, arg),
+              (LaunchPlan{cmd_exe, "cmd.exe /e:ON /v:OFF /d /c \"\"\\\\?\\" + dotted_bat +
+                                       "\" " + encoded + "\""}));
+    EXPECT_EQ(plan_program_start("\\\\.\\" + folder_ + "\\run.cmd.", arg).value().application,
+              cmd_exe);
+
     // Found by a bare name on the path, trailing dot and all.
     wchar_t saved[32767];
     DWORD n = GetEnvironmentVariableW(L"PATH", saved, 32767);

@@ -127,9 +127,22 @@ TEST(ConsoleInput, NothingTypedAtThePromptIsLeftForTheShell) {
         FlushConsoleInputBuffer(input);
         type_keys(input, typed);
         win::wait_for_one_byte_of_input();
+        // Only typed characters count, the key presses a reader would get:
+        // the console queues events of its own (focus, a window resized by
+        // the terminal, key releases) on its own time.
+        INPUT_RECORD left[512];
         DWORD pending = 0;
-        ASSERT_TRUE(GetNumberOfConsoleInputEvents(input, &pending));
-        EXPECT_EQ(pending, 0u) << "key events left after the prompt";
+        ASSERT_TRUE(PeekConsoleInputW(input, left, 512, &pending));
+        DWORD keys = 0;
+        std::string seen;
+        for (DWORD i = 0; i < pending; ++i) {
+            if (left[i].EventType != KEY_EVENT) continue;
+            const KEY_EVENT_RECORD& key = left[i].Event.KeyEvent;
+            if (!key.bKeyDown || key.uChar.UnicodeChar == 0) continue;
+            seen += " " + std::to_string(key.uChar.UnicodeChar);
+            ++keys;
+        }
+        EXPECT_EQ(keys, 0u) << "typed characters left after the prompt:" << seen;
         // The next reader gets the next line typed, nothing of the earlier ones.
         type_keys(input, L"next\r");
         char buf[256];

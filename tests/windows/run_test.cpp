@@ -2,6 +2,7 @@
 // streams on pipes, from a known state of the configuration folder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "support/files.hpp"
@@ -326,6 +327,77 @@ TEST_F(Run, AReadOnlyBackupGetsItsFlagBackWhenTheMoveFails) {
     DWORD attributes = GetFileAttributesW(backup.c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY));
     SetFileAttributesW(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A backup that cannot be made keeps the user's file in place and ends the
+// load with its error; the debug records say why the move failed.
+TEST_F(Run, ABackupThatCannotBeMadeSaysWhy) {
+    const std::wstring backup = CONFIG_DIR_W + L"\\config.yml.bak";
+    const std::string broken = "cimco_path: a\n";
+    const std::string record =
+        "[DEBUG varnelo] could not move the undecodable file to "
+        "C:\\ProgramData\\brenwick\\Varnelo\\config.yml.bak: Os {\n        code: ";
+    struct Case {
+        const char* name;
+        std::function<HANDLE()> block;  // makes the backup irreplaceable; a handle to close after
+    };
+    const Case cases[] = {
+        {"the backup is a folder",
+         [&] {
+             write_file(backup + L"\\inside.txt", "x");
+             return INVALID_HANDLE_VALUE;
+         }},
+        {"another program holds the backup without delete sharing",
+         [&] {
+             write_file(backup, "older\n");
+             return CreateFileW(backup.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clean_config_dir();
+        write_file(CONFIG_FILE_W, broken);
+        HANDLE held = c.block();
+        ProcessResult r = run(L"-d", CONFIG_DIR_W);
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(r.exit_code, 1u);
+        EXPECT_EQ(r.err, "Error: missing field `fallback_program`\n");
+        const std::string before =
+            "[WARN  varnelo] Ошибка при чтении файла конфигурации\n"
+            "[DEBUG varnelo] missing field `fallback_program`\n" + record;
+        EXPECT_EQ(r.out.substr(0, before.size()), before) << r.out;
+        EXPECT_TRUE(r.out.ends_with(",\n    }\n")) << r.out;
+        EXPECT_EQ(read_file(CONFIG_FILE_W), broken);
+    }
+}
+
+// What an earlier run left when it was killed while writing the defaults, or
+// lost to a power cut, is no user's file: it is deleted, parsing or not, and
+// the older backup stays the user's.
+TEST_F(Run, TheDefaultsLeftCutShortByAnEarlierRunAreWrittenAgain) {
+    const std::wstring backup = CONFIG_DIR_W + L"\\config.yml.bak";
+    const std::string defaults = default_text(own_login());
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut at a line end", defaults.substr(0, defaults.find("support_extensions"))},
+        {"cut inside a key", defaults.substr(0, defaults.find("output_path") + 6)},
+        {"NUL bytes", std::string(200, '\0')},
+    };
+    for (const auto& [name, left] : cases) {
+        SCOPED_TRACE(name);
+        clean_config_dir();
+        write_file(backup, "cimco_path: C:\\older.exe\n");
+        write_file(CONFIG_FILE_W, left);
+        ProcessResult r = run(L"", CONFIG_DIR_W);
+        EXPECT_EQ(r.exit_code, 0u) << r.err;
+        EXPECT_EQ(r.out,
+                  "[WARN  varnelo] Ошибка при чтении файла конфигурации\n"
+                  "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
+                  "[WARN  varnelo] Директория не найдена.\n" +
+                      PROMPT);
+        EXPECT_EQ(read_file(backup), "cimco_path: C:\\older.exe\n");
+        EXPECT_EQ(read_file(CONFIG_FILE_W), defaults);
+    }
 }
 
 TEST_F(Run, ResetDeletesTheFileAfterLoadingIt) {
