@@ -1,6 +1,7 @@
 # The Windows release: varnelo-<version>-win64.zip in the build folder, holding
-# the stripped exe, the licence and the Russian user guide as a text file that
-# Notepad shows right (UTF-8 with a byte-order mark, CRLF line ends).
+# the stripped exe, the batch file that keeps a failed run's window open, the
+# licence and the Russian user guide as a text file that Notepad shows right
+# (UTF-8 with a byte-order mark, CRLF line ends).
 #
 # The same file doubles as the conversion script the package step runs:
 #   cmake -DIN=<file> -DOUT=<file> [-DBOM=ON] -P package.cmake
@@ -32,6 +33,8 @@ if(VARNELO_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
 endif()
 
 set(VARNELO_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/package)
+set(VARNELO_WRAPPER varnelo-pause-on-error.cmd)
+set(VARNELO_WRAPPER_SOURCE ${PROJECT_SOURCE_DIR}/dist/${VARNELO_WRAPPER})
 set(VARNELO_PACKAGE_ZIP ${CMAKE_BINARY_DIR}/varnelo-${PROJECT_VERSION}-win64.zip)
 
 # A Release exe is stripped already, and its copy is the same bytes; stripping
@@ -52,18 +55,25 @@ add_custom_command(
           -P ${CMAKE_CURRENT_LIST_FILE}
   COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/docs/README.ru.md
           -DOUT=${VARNELO_PACKAGE_STAGE}/README.ru.txt -DBOM=ON -P ${CMAKE_CURRENT_LIST_FILE}
+  # cmd.exe reads a byte-order mark as part of the first command: none here.
+  COMMAND ${CMAKE_COMMAND} -DIN=${VARNELO_WRAPPER_SOURCE}
+          -DOUT=${VARNELO_PACKAGE_STAGE}/${VARNELO_WRAPPER} -P ${CMAKE_CURRENT_LIST_FILE}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${VARNELO_PACKAGE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E chdir ${VARNELO_PACKAGE_STAGE}
           ${CMAKE_COMMAND} -E tar cf ${VARNELO_PACKAGE_ZIP} --format=zip --
-          varnelo.exe LICENSE README.ru.txt
+          varnelo.exe ${VARNELO_WRAPPER} LICENSE README.ru.txt
   DEPENDS varnelo ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/docs/README.ru.md
-          ${CMAKE_CURRENT_LIST_FILE}
+          ${VARNELO_WRAPPER_SOURCE} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Packing varnelo-${PROJECT_VERSION}-win64.zip"
   VERBATIM)
 add_custom_target(package ALL DEPENDS ${VARNELO_PACKAGE_ZIP})
 
-# The release test reads the version resource and the finished zip.
+# The release test reads the version resource and the finished zip; the
+# wrapper test runs the staged batch file and exe.
 if(TARGET win_release_test)
   target_link_libraries(win_release_test PRIVATE version)
   add_dependencies(win_release_test package)
+endif()
+if(TARGET win_release_wrapper_test)
+  add_dependencies(win_release_wrapper_test package)
 endif()

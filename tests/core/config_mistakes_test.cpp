@@ -1,9 +1,11 @@
 // The mistakes people make when they edit config.yml by hand, in the order and
 // under the names of "Частые ошибки в config.yml" in docs/README.ru.md. The
-// guide quotes these messages word for word: when a row fails here, the guide
-// must change with it.
+// guide quotes these messages word for word, and each row looks for its
+// message in the guide: a change of wording on either side fails here.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ namespace {
 
 // The file as the tool writes it for the login name ivanov.
 const std::string GOOD_FILE = *config_to_yaml(default_config_for("ivanov"));
+const std::string OUTPUT_PATH = "Z:\\Creo Settings TQR\\ivanov_6_0\\NC_OUT";
+const std::string EXTENSIONS = "\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n- h";
 
 // The good file with one piece of it written differently.
 std::string with(std::string_view from, std::string_view to) {
@@ -47,6 +51,16 @@ std::string utf16le(std::string_view utf8) {
     for (char16_t unit : text::utf8_to_utf16(utf8)) {
         out.push_back(char(unit & 0xFF));
         out.push_back(char(unit >> 8));
+    }
+    return out;
+}
+
+// As Notepad saves it: CR LF line ends.
+std::string crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
     }
     return out;
 }
@@ -70,12 +84,19 @@ AppConfig record(Change change) {
 struct StopsTheRun {
     std::string message;
 };
-// The file parses but does not decode: the settings are reset to the defaults.
+// The file parses but does not decode: the settings are reset to the defaults,
+// and the reason is the debug record after the warning.
 struct ResetsTheSettings {
     std::string message;
 };
-// The file loads, but into something other than what was meant.
-using Outcome = std::variant<StopsTheRun, ResetsTheSettings, AppConfig>;
+// The same file when config.yml.bak cannot be replaced: the decoding error
+// ends the run instead.
+struct StopsWithoutBackup {
+    std::string message;
+};
+// The file loads, but into something other than what was meant (or into
+// just what was meant: the forms that are fine).
+using Outcome = std::variant<StopsTheRun, ResetsTheSettings, StopsWithoutBackup, AppConfig>;
 
 struct Mistake {
     const char* name;
@@ -83,11 +104,26 @@ struct Mistake {
     Outcome outcome;
 };
 
+// The guide as it is shipped, line ends and all.
+const std::string& guide() {
+    static const std::string text = [] {
+        std::ifstream in(std::string(VARNELO_SOURCE_DIR) + "/docs/README.ru.md", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    return text;
+}
+
+// The guide shows the line the user sees, whole, as a line of its own.
+void expect_quoted(const std::string& line) {
+    EXPECT_NE(guide().find(line + "\n"), std::string::npos) << "the guide does not quote\n" << line;
+}
+
 void check(const Mistake& m) {
     auto tree = parse_config_text(m.text, "config.yml");
     if (const auto* stops = std::get_if<StopsTheRun>(&m.outcome)) {
         ASSERT_FALSE(tree.has_value());
         EXPECT_EQ(tree.error().message, stops->message);
+        expect_quoted("Error: " + stops->message);
         return;
     }
     ASSERT_TRUE(tree.has_value()) << tree.error().message;
@@ -95,37 +131,57 @@ void check(const Mistake& m) {
     if (const auto* resets = std::get_if<ResetsTheSettings>(&m.outcome)) {
         ASSERT_FALSE(decoded.has_value());
         EXPECT_EQ(decoded.error().message, resets->message);
+        expect_quoted("[DEBUG varnelo] " + resets->message);
+    } else if (const auto* kept = std::get_if<StopsWithoutBackup>(&m.outcome)) {
+        ASSERT_FALSE(decoded.has_value());
+        EXPECT_EQ(decoded.error().message, kept->message);
+        expect_quoted("Error: " + kept->message);
     } else {
         ASSERT_TRUE(decoded.has_value()) << decoded.error().message;
         EXPECT_EQ(*decoded, std::get<AppConfig>(m.outcome));
     }
 }
 
+TEST(ConfigMistakes, GuideIsRead) {
+    ASSERT_NE(guide().find("Частые ошибки в config.yml"), std::string::npos);
+}
+
 TEST(ConfigMistakes, WhatTheUserSees) {
     const Mistake mistakes[] = {
-        // Ошибка 1. Табуляция в отступе: перед первым элементом списка
+        // Ошибка 1. Табуляция: перед первым элементом списка
         {"tab before the first entry", with("- nc\n", "\t- nc\n"),
          StopsTheRun{
              "found character that cannot start any token at line 5 column 1 in config.yml"}},
-        // Ошибка 1. Табуляция в отступе: перед параметром или следующим элементом
+        // Ошибка 1. Табуляция в начале первой строки
+        {"tab on line 1", with("cimco_path", "\tcimco_path"),
+         StopsTheRun{
+             "found character that cannot start any token at line 1 column 1 in config.yml"}},
+        // Ошибка 1. Табуляция перед другим параметром или следующим элементом
         {"tab before a key", with("autoclose", "\tautoclose"),
          StopsTheRun{
              "found a tab character that violates indentation at line 12 column 1 in config.yml"}},
+        {"tab before the second entry", with("- eia\n", "\t- eia\n"),
+         StopsTheRun{
+             "found a tab character that violates indentation at line 6 column 1 in config.yml"}},
         // Ошибка 2. Путь в двойных кавычках с одиночными обратными косыми чертами
         {"double quotes, unknown escape",
          with("C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe", "\"C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\""),
          StopsTheRun{"found unknown escape character at line 1 column 16 in config.yml"}},
+        // Ошибка 2. «Копировать как путь» в Проводнике, папка с русским именем
+        {"copied as a path", with(OUTPUT_PATH, "\"D:\\УП\\Фреза\""),
+         StopsTheRun{"found unknown escape character at line 3 column 17 in config.yml"}},
         // Ошибка 2. То же, когда за косой чертой идёт U, u или x
-        {"double quotes, \\U",
-         with("Z:\\Creo Settings TQR\\ivanov_6_0\\NC_OUT", "\"C:\\Users\\ivanov\\NC_OUT\""),
+        {"double quotes, \\U", with(OUTPUT_PATH, "\"C:\\Users\\ivanov\\NC_OUT\""),
          StopsTheRun{"did not find expected hexdecimal number at line 3 column 19 in config.yml"}},
         // Ошибка 2, хуже всего: \n и \t в двойных кавычках - перевод строки и табуляция
-        {"double quotes, \\n and \\t",
-         with("Z:\\Creo Settings TQR\\ivanov_6_0\\NC_OUT", "\"C:\\new\\temp\""),
+        {"double quotes, \\n and \\t", with(OUTPUT_PATH, "\"C:\\new\\temp\""),
          // YAML reads \n and \t as C++ does: a line feed and a tab.
          record([](AppConfig& c) { c.output_path = "C:\new\temp"; })},
+        // Ошибка 2, хуже всего: \N - следующая строка (U+0085)
+        {"double quotes, \\N", with(OUTPUT_PATH, "\"D:\\NC_OUT\""),
+         record([](AppConfig& c) { c.output_path = "D:\u0085C_OUT"; })},
         // Ошибка 2, как исправить: одинарные кавычки
-        {"single quotes", with("Z:\\Creo Settings TQR\\ivanov_6_0\\NC_OUT", "'C:\\new\\temp'"),
+        {"single quotes", with(OUTPUT_PATH, "'C:\\new\\temp'"),
          record([](AppConfig& c) { c.output_path = "C:\\new\\temp"; })},
         // Ошибка 3. Нет пробела после двоеточия (сообщается строкой ниже)
         {"no space after the colon", with("fallback_program: ", "fallback_program:"),
@@ -134,51 +190,106 @@ TEST(ConfigMistakes, WhatTheUserSees) {
         {"no space after the first colon", with("cimco_path: ", "cimco_path:"),
          StopsTheRun{
              "mapping values are not allowed in this context at line 2 column 17 in config.yml"}},
-        // Ошибка 4. « #» внутри пути без кавычек
-        {"hash in a plain path",
-         with("Z:\\Creo Settings TQR\\ivanov_6_0\\NC_OUT", "Z:\\NC #2\\OUT"),
+        // Ошибка 4. Русская раскладка: «;» вместо «:»
+        {"semicolon for the colon", with("fallback_program:", "fallback_program;"),
+         StopsTheRun{"could not find expected ':' at line 3 column 1 in config.yml"}},
+        {"semicolon for the first colon", with("cimco_path:", "cimco_path;"),
+         StopsTheRun{
+             "mapping values are not allowed in this context at line 2 column 17 in config.yml"}},
+        // Ошибка 4. Неразрывный пробел после двоеточия
+        {"no-break space after the colon", with("fallback_program: ", "fallback_program:\u00A0"),
+         StopsTheRun{"could not find expected ':' at line 3 column 1 in config.yml"}},
+        {"no-break space after the first colon", with("cimco_path: ", "cimco_path:\u00A0"),
+         StopsTheRun{
+             "mapping values are not allowed in this context at line 2 column 17 in config.yml"}},
+        // Ошибка 4. Русская буква в имени параметра (о в оutput_path)
+        {"Cyrillic letter in a key", with("output_path", "\u043Eutput_path"),
+         ResetsTheSettings{"missing field `output_path`"}},
+        // Ошибка 5. Пробел в начале первой строки
+        {"space before line 1", with("cimco_path", " cimco_path"),
+         StopsTheRun{"did not find expected <document start> at line 2 column 1 in config.yml"}},
+        // Ошибка 6. « #» внутри пути без кавычек
+        {"hash in a plain path", with(OUTPUT_PATH, "Z:\\NC #2\\OUT"),
          record([](AppConfig& c) { c.output_path = "Z:\\NC"; })},
-        // Ошибка 4, как исправить: одинарные кавычки
-        {"hash in a quoted path",
-         with("Z:\\Creo Settings TQR\\ivanov_6_0\\NC_OUT", "'Z:\\NC #2\\OUT'"),
+        // Ошибка 6, как исправить: одинарные кавычки
+        {"hash in a quoted path", with(OUTPUT_PATH, "'Z:\\NC #2\\OUT'"),
          record([](AppConfig& c) { c.output_path = "Z:\\NC #2\\OUT"; })},
-        // Ошибка 5. Файл сохранён не в UTF-8: «Юникод»
+        // Ошибка 7. Переменная среды в начале пути
+        {"variable first", with(OUTPUT_PATH, "%TEMP%\\NC_OUT"),
+         StopsTheRun{
+             "found character that cannot start any token at line 3 column 14 in config.yml"}},
+        // Ошибка 7. В кавычках или не в начале пути: остаётся как написано
+        {"variable quoted", with(OUTPUT_PATH, "'%TEMP%\\NC_OUT'"),
+         record([](AppConfig& c) { c.output_path = "%TEMP%\\NC_OUT"; })},
+        {"variable inside", with(OUTPUT_PATH, "C:\\Users\\%USERNAME%\\NC_OUT"),
+         record([](AppConfig& c) { c.output_path = "C:\\Users\\%USERNAME%\\NC_OUT"; })},
+        // Ошибка 8. Файл сохранён не в UTF-8: «Юникод»
         {"saved as UTF-16", utf16le(GOOD_FILE), StopsTheRun{"stream did not contain valid UTF-8"}},
-        // Ошибка 5. Файл сохранён не в UTF-8: ANSI с русскими буквами
+        // Ошибка 8. Файл сохранён не в UTF-8: ANSI с русскими буквами
         {"saved as cp1251", with("ivanov", "\xE8\xE2\xE0\xED\xEE\xE2"),
          StopsTheRun{"stream did not contain valid UTF-8"}},
-        // Ошибка 6. Параметр записан дважды
+        // Ошибка 9. Параметр записан дважды
         {"key written twice", std::string(GOOD_FILE) + "output_path: C:\\NC_OUT\n",
          record([](AppConfig& c) { c.output_path = "C:\\NC_OUT"; })},
-        // Ошибка 7. support_extensions одной строкой через запятую
-        {"extensions as one line",
-         with("\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n- h", " nc, tap"),
+        // Ошибка 10. support_extensions одной строкой через запятую
+        {"extensions as one line", with(EXTENSIONS, " nc, tap"),
          ResetsTheSettings{"invalid type: string \"nc, tap\", expected a sequence"}},
-        // Ошибка 7, как исправить: квадратные скобки
-        {"extensions in brackets",
-         with("\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n- h", " [nc, tap]"),
-         record([](AppConfig& c) {
+        // Ошибка 10, как исправить: квадратные скобки
+        {"extensions in brackets", with(EXTENSIONS, " [nc, tap]"), record([](AppConfig& c) {
              c.support_extensions = {"nc", "tap"};
          })},
-        // Ошибка 8. Пустой элемент списка
+        // Ошибка 11. Нет пробела после минуса (сообщается строкой ниже)
+        {"no space after the dash", with("- eia\n", "-eia\n"),
+         StopsTheRun{"could not find expected ':' at line 7 column 1 in config.yml"}},
+        // Ошибка 12. Пустой элемент списка
         {"empty list entry", with("- eia\n", "-\n"),
          ResetsTheSettings{"invalid type: unit value, expected a string for key "
                            "`support_extensions[1]` in config.yml"}},
-        // Ошибка 9. Элемент списка с лишним отступом
+        // Ошибка 13. Элементы списка с разным отступом: дальше отступ меньше
+        {"list entries indented less", with("- nc\n- eia\n", "  - nc\n  - eia\n"),
+         StopsTheRun{"did not find expected key at line 7 column 1 in config.yml"}},
+        // Ошибка 13. Дальше отступ больше: элементы сливаются
         {"list entry indented further", with("- eia\n", "  - eia\n"), record([](AppConfig& c) {
              c.support_extensions = {"nc - eia", "mpf", "spf", "tap", "pbg", "h"};
          })},
-        // Ошибка 10. autoclose: да
+        // Ошибка 14. Расширение со звёздочкой
+        {"wildcard extension", with("- nc\n", "- *.nc\n"),
+         StopsTheRun{"did not find expected alphabetic or numeric character at line 5 column 4 "
+                     "in config.yml"}},
+        // Ошибка 14. В кавычках, с пробелом внутри кавычек: читается, но не совпадает
+        {"wildcard extension quoted", with("- nc\n", "- '*.nc'\n"),
+         record([](AppConfig& c) { c.support_extensions[0] = "*.nc"; })},
+        {"space inside the quotes", with("- nc\n", "- 'nc '\n"),
+         record([](AppConfig& c) { c.support_extensions[0] = "nc "; })},
+        // Ошибка 15. autoclose: да
         {"autoclose in Russian", with("autoclose: false", "autoclose: да"),
          ResetsTheSettings{
              "invalid type: string \"да\", expected a boolean for key `autoclose` in config.yml"}},
-        // Ошибка 11. Имя параметра с заглавными буквами или с опечаткой
+        // Ошибка 16. Имя параметра с заглавными буквами или с опечаткой
         {"key in capitals", with("cimco_path", "CIMCO_PATH"),
          ResetsTheSettings{"missing field `cimco_path`"}},
-        // Ошибка 12. Параметр без значения
+        // Ошибка 17. Параметр без значения
         {"key without a value", with("fallback_program: notepad", "fallback_program:"),
          ResetsTheSettings{"invalid type: unit value, expected a string for key `fallback_program` "
                            "in config.yml"}},
+        // Ошибка 18. Испорченный файл нельзя перенести в config.yml.bak
+        {"undecodable, no backup", with("autoclose: false", "autoclose: auto"),
+         StopsWithoutBackup{"invalid type: string \"auto\", expected a boolean for key "
+                            "`autoclose` in config.yml"}},
+        // Что ошибкой не является
+        {"trailing backslash", with(OUTPUT_PATH, "D:\\УП\\Станок 1\\"),
+         record([](AppConfig& c) { c.output_path = "D:\\УП\\Станок 1\\"; })},
+        {"forward slashes", with(OUTPUT_PATH, "D:/УП/Станок 1"),
+         record([](AppConfig& c) { c.output_path = "D:/УП/Станок 1"; })},
+        {"network path", with(OUTPUT_PATH, "\\\\server\\share\\NC_OUT"),
+         record([](AppConfig& c) { c.output_path = "\\\\server\\share\\NC_OUT"; })},
+        {"trailing spaces", with("notepad\n", "notepad   \n"), good_record()},
+        {"CRLF line ends", crlf(GOOD_FILE), good_record()},
+        {"CRLF after a byte-order mark", "\xEF\xBB\xBF" + crlf(GOOD_FILE), good_record()},
+        // Приложение: файл с одной табуляцией не пустой и не читается
+        {"a tab alone", "\t\n",
+         StopsTheRun{
+             "found character that cannot start any token at line 1 column 1 in config.yml"}},
     };
 
     for (const Mistake& m : mistakes) {

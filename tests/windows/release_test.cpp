@@ -222,11 +222,23 @@ const ZipEntry* find_entry(const std::vector<ZipEntry>& entries, const std::stri
     return nullptr;
 }
 
-TEST(ReleasePackage, HoldsExactlyTheExeTheLicenceAndTheGuide) {
+TEST(ReleasePackage, HoldsExactlyTheExeTheWrapperTheLicenceAndTheGuide) {
     std::vector<std::string> names;
     for (const ZipEntry& e : package_entries()) names.push_back(e.name);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"LICENSE", "README.ru.txt", "varnelo.exe"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"LICENSE", "README.ru.txt",
+                                               "varnelo-pause-on-error.cmd", "varnelo.exe"}));
+}
+
+// A user learns what each file is for from the guide.
+TEST(ReleasePackage, GuideNamesEveryOtherFile) {
+    bool ok = false;
+    std::string guide = read_file(build_file(L"package\\README.ru.txt"), &ok);
+    ASSERT_TRUE(ok);
+    for (const ZipEntry& e : package_entries()) {
+        if (e.name == "README.ru.txt") continue;
+        EXPECT_NE(guide.find(e.name), std::string::npos) << e.name;
+    }
 }
 
 TEST(ReleasePackage, TextFilesAreWindowsText) {
@@ -238,6 +250,7 @@ TEST(ReleasePackage, TextFilesAreWindowsText) {
     const Case cases[] = {
         {"README.ru.txt", "docs/README.ru.md", true},
         {"LICENSE", "LICENSE", false},
+        {"varnelo-pause-on-error.cmd", "dist/varnelo-pause-on-error.cmd", false},
     };
     std::vector<ZipEntry> entries = package_entries();
     for (const Case& c : cases) {

@@ -8,13 +8,18 @@ namespace {
 struct Reader {
     HANDLE pipe;
     std::string* sink;
+    SRWLOCK* guard;
 };
 
 DWORD WINAPI drain(void* param) {
     auto* r = static_cast<Reader*>(param);
     char buf[4096];
     DWORD got = 0;
-    while (ReadFile(r->pipe, buf, sizeof buf, &got, nullptr) && got > 0) r->sink->append(buf, got);
+    while (ReadFile(r->pipe, buf, sizeof buf, &got, nullptr) && got > 0) {
+        if (r->guard) AcquireSRWLockExclusive(r->guard);
+        r->sink->append(buf, got);
+        if (r->guard) ReleaseSRWLockExclusive(r->guard);
+    }
     delete r;
     return 0;
 }
@@ -60,8 +65,8 @@ STARTUPINFOW standard_streams(HANDLE in, HANDLE out, HANDLE err) {
     return si;
 }
 
-HANDLE drain_pipe(HANDLE pipe, std::string& sink) {
-    auto* reader = new Reader{pipe, &sink};
+HANDLE drain_pipe(HANDLE pipe, std::string& sink, SRWLOCK* guard) {
+    auto* reader = new Reader{pipe, &sink, guard};
     HANDLE thread = CreateThread(nullptr, 0, drain, reader, 0, nullptr);
     if (!thread) delete reader;
     return thread;

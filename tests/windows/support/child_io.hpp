@@ -23,6 +23,7 @@ STARTUPINFOW standard_streams(HANDLE in, HANDLE out, HANDLE err);
 
 /// Starts a thread that appends all it reads from `pipe` to `sink` until the
 /// pipe breaks; returns the thread's handle (null when it did not start).
-HANDLE drain_pipe(HANDLE pipe, std::string& sink);
+/// With a `guard`, each append holds it, so that `sink` can be read meanwhile.
+HANDLE drain_pipe(HANDLE pipe, std::string& sink, SRWLOCK* guard = nullptr);
 
 }  // namespace varnelo::test

@@ -95,7 +95,7 @@ Spawned::Spawned(const ProcessOptions& options) {
     if (failed) return;
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;
-    out_thread_ = drain_pipe(stdout_read_, out_);
+    out_thread_ = drain_pipe(stdout_read_, out_, &out_guard_);
     err_thread_ = drain_pipe(stderr_read_, err_);
     if (!options.stdin_data.empty()) write_stdin(options.stdin_data);
     if (options.close_stdin) close_stdin();
@@ -158,6 +158,22 @@ ProcessResult Spawned::finish(DWORD timeout_ms) {
     return result;
 }
 
+bool Spawned::wait_for_output(std::string_view text, DWORD timeout_ms) {
+    auto holds = [&] {
+        AcquireSRWLockShared(&out_guard_);
+        bool found = out_.find(text) != std::string::npos;
+        ReleaseSRWLockShared(&out_guard_);
+        return found;
+    };
+    for (DWORD waited = 0; waited < timeout_ms; waited += 50) {
+        if (holds()) return true;
+        // Once standard output is closed for good, nothing more can come.
+        if (!out_thread_ || WaitForSingleObject(out_thread_, 0) == WAIT_OBJECT_0) return holds();
+        Sleep(50);
+    }
+    return holds();
+}
+
 ProcessResult run_process(const ProcessOptions& options, DWORD timeout_ms) {
     Spawned p(options);
     return p.finish(timeout_ms);
@@ -186,6 +202,10 @@ std::wstring varnelo_command(const std::wstring& args) {
     std::wstring cmd = L"\"" + build_file(L"varnelo.exe") + L"\"";
     if (!args.empty()) cmd += L" " + args;
     return cmd;
+}
+
+bool running_under_wine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 ChildrenEnded::ChildrenEnded() {

@@ -76,6 +76,9 @@ public:
     std::optional<DWORD> wait(DWORD timeout_ms);
     /// Waits for the end (killing it past the timeout) and collects output.
     ProcessResult finish(DWORD timeout_ms = 30000);
+    /// Waits until standard output holds `text`; false when the process ended
+    /// or the timeout passed first.
+    bool wait_for_output(std::string_view text, DWORD timeout_ms);
 
 private:
     HANDLE process_ = nullptr;
@@ -86,6 +89,7 @@ private:
     HANDLE err_thread_ = nullptr;
     std::string out_;
     std::string err_;
+    SRWLOCK out_guard_ = SRWLOCK_INIT;  // out_ is read while its reader appends
 };
 
 /// Every process started while this is alive inherits the write end of a
@@ -120,5 +124,8 @@ std::wstring build_file(const std::wstring& name);
 
 /// A command line that starts varnelo.exe by its full quoted path, then `args`.
 std::wstring varnelo_command(const std::wstring& args);
+
+/// True under Wine, whose cmd.exe expands percent signs where Windows does not.
+bool running_under_wine();
 
 }  // namespace varnelo::test
