@@ -104,11 +104,19 @@ struct Mistake {
     Outcome outcome;
 };
 
-// The guide as it is shipped, line ends and all.
+// The guide as it is shipped, line ends and all: from the source tree, or,
+// in the test package, from its test data beside the test programs (which
+// the package's runner starts in its own folder).
 const std::string& guide() {
     static const std::string text = [] {
-        std::ifstream in(std::string(VARNELO_SOURCE_DIR) + "/docs/README.ru.md", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        for (const std::string& path : {std::string(VARNELO_SOURCE_DIR) + "/docs/README.ru.md",
+                                        std::string("test-data/docs/README.ru.md")}) {
+            std::ifstream in(path, std::ios::binary);
+            if (in)
+                return std::string(std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>());
+        }
+        return std::string();
     }();
     return text;
 }
