@@ -204,10 +204,6 @@ std::wstring varnelo_command(const std::wstring& args) {
     return cmd;
 }
 
-bool running_under_wine() {
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 ChildrenEnded::ChildrenEnded() {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     CreatePipe(&read_, &write_, &inherit, 0);

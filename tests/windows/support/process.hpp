@@ -125,7 +125,4 @@ std::wstring build_file(const std::wstring& name);
 /// A command line that starts varnelo.exe by its full quoted path, then `args`.
 std::wstring varnelo_command(const std::wstring& args);
 
-/// True under Wine, whose cmd.exe expands percent signs where Windows does not.
-bool running_under_wine();
-
 }  // namespace varnelo::test
