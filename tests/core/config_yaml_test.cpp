@@ -134,6 +134,18 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
             c.output_path = "😀 #x 😀";
             c.support_extensions = {"😀", "\U0010FFFF", "'😀'", "\uE002", "\x7f😀"};
         }),
+        // U+FFFF is no character beyond U+FFFF, and has to be escaped.
+        default_config_for("ivan\uFFFF"),
+        // A private-use character in any one field keeps the stand-in from
+        // taking it.
+        with([](AppConfig& c) {
+            c.cimco_path = "😀";
+            c.fallback_program = "\uE000";
+        }),
+        with([](AppConfig& c) {
+            c.output_path = "\uE000";
+            c.support_extensions = {"😀"};
+        }),
         // Every private-use character taken: the writer falls back on escapes.
         with([](AppConfig& c) {
             for (char32_t cp = 0xE000; cp <= 0xF8FF; ++cp) text::append_utf8(c.cimco_path, cp);
@@ -216,6 +228,9 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"1" + std::string(500, '0') + "e-100", f(INF)},
         {"1e99999999999999999999", f(INF)},
         {"-1e-99999999999999999999", f(-0.0)},
+        // The sign is no digit, and zeros at the front of an exponent weigh nothing.
+        {"-0." + std::string(400, '0') + "1", f(-0.0)},
+        {"1e-" + std::string(400, '0') + "330", f(0.0)},
         {".inf", f(INF)},
         {"-.inf", f(-INF)},
         {"+.inf", t("+.inf")},
@@ -398,6 +413,11 @@ TEST(ConfigYaml, FileErrors) {
         {"an alias of a large node",
          "note: &n " + std::string(MAX_ALIAS_EXPANSION, 'x') + "\ncopy: *n\n",
          "document too large after expanding anchors and aliases at line 2 column 7 in config.yml"},
+        // An anchored key is held twice like any anchored value: copying its
+        // mapping costs the copy and the key once more.
+        {"an alias of a mapping with a large anchored key",
+         "m: &m\n  ? &k " + std::string(MAX_ALIAS_EXPANSION / 2, 'x') + "\n  : v\nc: *m\n",
+         "document too large after expanding anchors and aliases at line 4 column 4 in config.yml"},
         {"an alias of a large list around an anchor",
          "a: &a [&b x, " + std::string(MAX_ALIAS_EXPANSION, 'x') + "]\nc: *a\n",
          "document too large after expanding anchors and aliases at line 2 column 4 in config.yml"},
@@ -434,9 +454,10 @@ TEST(ConfigYaml, LimitsLeaveRoomForRealFiles) {
     EXPECT_EQ(*wide->find("k999"), list({t("nc"), t("eia"), t("mpf")}));
 
     // Anchors that no alias uses, or whose aliases copy little, cost nothing
-    // however large their nodes are.
+    // however large their nodes are; an alias may copy up to the limit itself.
     const std::string big(MAX_ALIAS_EXPANSION, 'x');
     const std::string unused[] = {
+        "note: &n " + std::string(MAX_ALIAS_EXPANSION - 1, 'x') + "\ncopy: *n\n",
         "note: &n " + big + "\n",
         "note: &n [" + big + ", " + big + "]\n",
         "list: &l [&s small, " + big + "]\ncopy: *s\n",

@@ -178,6 +178,7 @@ TEST(HandoffBatch, ArgumentEncoding) {
         {"100%", "\"100%%cd:~,%\""},
         {"%PATH%", "\"%%cd:~,%PATH%%cd:~,%\""},
         {"%%", "\"%%cd:~,%%%cd:~,%\""},
+        {"C:\\NC OUT\\%PART%.nc", "\"C:\\NC OUT\\%%cd:~,%PART%%cd:~,%.nc\""},
         {"a\"b", "\"a\"\"b\""},
         {"a\\\"b", "\"a\\\\\"\"b\""},
         {"a\\\\\"b", "\"a\\\\\\\\\"\"b\""},

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/default_config.hpp"
@@ -36,6 +37,8 @@ const std::string OLDER = "cimco_path: C:\\older.exe\n";
 
 enum class Step { CreateDir, Create, Write, Open, Read, Move, Remove, Delete };
 
+class FakeFolder;
+
 // What a scripted step does instead of its job.
 struct Fault {
     Step step;
@@ -45,7 +48,7 @@ struct Fault {
     std::uint32_t code = 5;
     std::size_t take = 0;
     bool zero = false;                  // Write takes nothing and reports 0
-    std::function<void()> before = {};  // run before the step, which then goes on
+    std::function<void(FakeFolder&)> before = {};  // run before the step, which then goes on
 };
 
 struct FakeFile {
@@ -75,7 +78,7 @@ public:
         for (const Fault& f : faults) {
             if (f.step != step || f.occurrence != n) continue;
             if (f.before) {
-                f.before();
+                f.before(*this);
                 return nullptr;
             }
             return &f;
@@ -222,12 +225,16 @@ struct Case {
     std::optional<std::string> error;  // nothing: the defaults are loaded
     std::optional<std::string> file_after;
     std::optional<std::string> backup_after;
+    bool config_is_folder = false;
+    std::map<std::string, std::string> beside = {};  // other files there before the load
 };
 
 void run_case(const Case& c) {
     SCOPED_TRACE(c.name);
     FakeFolder disk;
     if (c.file) disk.put(FILE_PATH, *c.file);
+    if (c.config_is_folder) disk.folders.insert(FILE_PATH);
+    for (const auto& [path, bytes] : c.beside) disk.put(path, bytes);
     disk.put(BACKUP, OLDER);
     disk.faults = c.faults;
     test::Collect log;
@@ -244,7 +251,9 @@ void run_case(const Case& c) {
     EXPECT_EQ(disk.at(FILE_PATH), c.file_after);
     EXPECT_EQ(disk.at(BACKUP), c.backup_after);
     // The rule behind every row: the user's last file is never lost.
-    if (c.file && c.file->find_first_not_of(" \t\r\n") != std::string::npos) {
+    std::string_view kept = c.file ? std::string_view(*c.file) : "";
+    if (kept.starts_with("\xEF\xBB\xBF")) kept.remove_prefix(3);
+    if (kept.find_first_not_of(" \t\r\n") != std::string::npos) {
         EXPECT_TRUE(disk.at(FILE_PATH) == c.file || disk.at(BACKUP) == c.file);
     }
 }
@@ -354,6 +363,14 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
         // Nothing in it to keep: deleted, and the older backup stays.
         {"an empty file", "", {}, "undecodable reason " + first, {}, d, OLDER},
         {"a file of blank lines", "\r\n  \n\n", {}, "undecodable reason " + first, {}, d, OLDER},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", {}, "undecodable reason " + first, {}, d, OLDER},
+        {"a byte-order mark and a line end",
+         "\xEF\xBB\xBF\r\n",
+         {},
+         "undecodable reason " + first,
+         {},
+         d,
+         OLDER},
         {"an empty file that cannot be deleted",
          "",
          {{Step::Remove, 0, 5}},
@@ -368,6 +385,63 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          {},
          d,
          "# mine\n"},
+        // Whose file it is shows in its content, not in who wrote last.
+        {"another program saves the user's file over the fresh defaults before they are read",
+         {},
+         {{.step = Step::Open, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }}},
+         first + " undecodable reason backed-up " + first,
+         {},
+         d,
+         USERS},
+        // The file this run read is gone when it is to be moved: another run
+        // has backed it up and written the defaults, which the next pass loads.
+        {"another run sets the file aside first",
+         USERS,
+         {{.step = Step::Move, .before = [](FakeFolder& f) {
+               f.put(BACKUP, *f.at(FILE_PATH));
+               f.files.erase(FILE_PATH);
+               f.put(FILE_PATH, default_text());
+           }}},
+         "undecodable reason",
+         {},
+         d,
+         USERS},
+        // The last pass ends with its own error: none is left over from the
+        // pass before, and one is always there to report.
+        {"on the last pass the file vanishes before it is opened",
+         USERS,
+         {{.step = Step::Move,
+           .before =
+               [](FakeFolder& f) {
+                   f.files[BACKUP] = f.files[FILE_PATH];
+                   f.files.erase(FILE_PATH);
+                   f.put(FILE_PATH, default_text());
+               }},
+          {.step = Step::Open,
+           .occurrence = 1,
+           .before = [](FakeFolder& f) { f.files.erase(FILE_PATH); }}},
+         "undecodable reason backed-up",
+         "system says 2 (os error 2)",
+         {},
+         USERS},
+        {"config.yml a folder, and the only file vanishes on the first pass",
+         {},
+         {{.step = Step::Open, .before = [](FakeFolder& f) { f.files.erase(FILE_PATH + ".yaml"); }}},
+         "",
+         NO_FILE,
+         {},
+         OLDER,
+         true,
+         {{FILE_PATH + ".yaml", USERS}}},
+        {"config.yml a folder: config.yml.yaml is read before config.yml.yml",
+         {},
+         {},
+         "undecodable reason",
+         "invalid type: string \"auto\", expected a boolean for key `autoclose` in config.yml.yaml",
+         {},
+         OLDER,
+         true,
+         {{FILE_PATH + ".yaml", USERS}, {FILE_PATH + ".yml", d}}},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -380,7 +454,7 @@ TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {
     // Another run backs the user's file up and writes the defaults while this
     // one decides: this run's move then takes the user's file (now the backup)
     // and never the other's defaults.
-    disk.faults = {{.step = Step::Move, .before = [&] {
+    disk.faults = {{.step = Step::Move, .before = [&](FakeFolder&) {
                         disk.files[BACKUP] = disk.files[FILE_PATH];
                         disk.files.erase(FILE_PATH);
                         disk.put(FILE_PATH, d);
@@ -395,7 +469,7 @@ TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {
     // Deleted between being seen and being opened: go on as a later run would.
     FakeFolder gone;
     gone.put(FILE_PATH, USERS);
-    gone.faults = {{.step = Step::Open, .before = [&] { gone.files.erase(FILE_PATH); }}};
+    gone.faults = {{.step = Step::Open, .before = [&](FakeFolder&) { gone.files.erase(FILE_PATH); }}};
     test::Collect log2;
     loaded = load_config(gone, defaults);
     ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
