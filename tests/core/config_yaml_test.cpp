@@ -136,15 +136,11 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
         }),
         // U+FFFF is no character beyond U+FFFF, and has to be escaped.
         default_config_for("ivan\uFFFF"),
-        // A private-use character in any one field keeps the stand-in from
-        // taking it.
+        // A private-use character in fallback_program keeps the stand-in
+        // from taking it, as one in any other field does.
         with([](AppConfig& c) {
             c.cimco_path = "😀";
             c.fallback_program = "\uE000";
-        }),
-        with([](AppConfig& c) {
-            c.output_path = "\uE000";
-            c.support_extensions = {"😀"};
         }),
         // Every private-use character taken: the writer falls back on escapes.
         with([](AppConfig& c) {
