@@ -17,6 +17,7 @@ timed-out test run as killed, a passing one as survived.
 """
 
 import argparse
+import filecmp
 import os
 import re
 import shutil
@@ -268,6 +269,19 @@ def mutants(src, ops):
     return found
 
 
+def sync_tree(source, target):
+    """Copies the repository into the scratch tree, leaving files that are
+    already the same untouched so that a kept scratch build stays up to date."""
+    for folder, subfolders, files in os.walk(source):
+        subfolders[:] = [d for d in subfolders if d not in (".git", "build")]
+        into = os.path.join(target, os.path.relpath(folder, source))
+        os.makedirs(into, exist_ok=True)
+        for name in files:
+            a, b = os.path.join(folder, name), os.path.join(into, name)
+            if not os.path.isfile(b) or not filecmp.cmp(a, b, shallow=False):
+                shutil.copy2(a, b)
+
+
 def line_of(src, offset):
     return src.count("\n", 0, offset) + 1
 
@@ -343,8 +357,7 @@ def main():
     build = os.path.join(tree, "build", "host")
     logs = os.path.join(scratch, "logs")
     os.makedirs(logs, exist_ok=True)
-    if not os.path.isdir(tree):
-        shutil.copytree(ROOT, tree, ignore=shutil.ignore_patterns(".git", "build"))
+    sync_tree(ROOT, tree)
     print(f"mutate: scratch tree {tree}", flush=True)
     rc, _ = run(["cmake", "--preset", "host", "-DVARNELO_FUZZ=OFF", f"-DVARNELO_LIBYAML_DIR={libyaml}"],
                 tree, None, os.path.join(logs, "configure.log"))
