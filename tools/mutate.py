@@ -51,8 +51,8 @@ class Token:
 
 
 def tokenize(src):
-    """Identifiers, numbers and punctuators with their offsets; comments,
-    literals and preprocessor lines give no tokens."""
+    """Identifiers, numbers, string and character literals and punctuators
+    with their offsets; comments and preprocessor lines give no tokens."""
     tokens, i, n = [], 0, len(src)
     line_start = True
     while i < n:
@@ -77,12 +77,15 @@ def tokenize(src):
         elif c == "R" and src.startswith('R"', i):
             m = re.compile(r'R"([^(]*)\(').match(src, i)
             close = ")" + m.group(1) + '"'
-            i = src.index(close, m.end()) + len(close)
+            end = src.index(close, m.end()) + len(close)
+            tokens.append(Token("literal", src[i:end], i, end))
+            i = end
         elif c in "\"'":
-            i += 1
-            while i < n and src[i] != c:
-                i += 2 if src[i] == "\\" else 1
-            i += 1
+            j = i + 1
+            while j < n and src[j] != c:
+                j += 2 if src[j] == "\\" else 1
+            tokens.append(Token("literal", src[i:j + 1], i, j + 1))
+            i = j + 1
         elif c.isdigit() or (c == "." and i + 1 < n and src[i + 1].isdigit()):
             m = re.compile(r"(?:0[xX][0-9a-fA-F']+|[0-9.][0-9a-zA-Z'.]*(?:[eEpP][-+][0-9]+)?)"
                            r"[a-zA-Z_0-9]*").match(src, i)
@@ -92,8 +95,8 @@ def tokenize(src):
             m = re.compile(r"[A-Za-z_0-9]+").match(src, i)
             word = m.group()
             # An encoding prefix belongs to the literal that follows it.
-            if word in ("u8", "u", "U", "L") and m.end() < n and src[m.end()] in "\"'":
-                i = m.end()
+            if word in ("u8", "u", "U", "L", "u8R", "uR", "UR", "LR") and m.end() < n and src[m.end()] in "\"'":
+                i = m.end() - (word.endswith("R"))
                 continue
             tokens.append(Token("ident", word, i, m.end()))
             i = m.end()
@@ -303,9 +306,13 @@ def run(cmd, cwd, timeout, log):
         try:
             rc = proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
+            rc = None
+        except BaseException:  # stopped by hand: take the build or test down too
+            os.killpg(proc.pid, signal.SIGKILL)
+            raise
+        if rc is None:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
-            rc = None
     return rc, time.monotonic() - began
 
 
@@ -322,6 +329,8 @@ def main():
     ap.add_argument("--scratch", help="scratch folder to use and keep (default: a fresh temporary one)")
     ap.add_argument("--jobs", default=os.environ.get("VARNELO_JOBS", "2"), help="build jobs (default 2)")
     args = ap.parse_args()
+    # Stopped from outside: still put the mutated file back.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     ops = set(args.ops.split(","))
     unknown = ops - set(OPERATORS)
     if unknown:
