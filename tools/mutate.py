@@ -282,7 +282,7 @@ def sync_tree(source, target):
         for name in files:
             a, b = os.path.join(folder, name), os.path.join(into, name)
             if not os.path.isfile(b) or not filecmp.cmp(a, b, shallow=False):
-                shutil.copy2(a, b)
+                shutil.copyfile(a, b)  # a fresh time, so that the build sees it
 
 
 def line_of(src, offset):
