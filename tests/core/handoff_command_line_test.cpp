@@ -375,6 +375,7 @@ TEST(HandoffProgramLookup, BatchFiles) {
         {"C:\\a.BAT", true},
         {"C:\\a.Cmd", true},
         {"a.cmd", true},
+        {".bat", true},  // a name that is only the extension
         {"C:\\a.exe", false},
         {"C:\\abat", false},
         {"C:\\a.bat.exe", false},

@@ -18,6 +18,7 @@
 #include "config/read_config_tree.hpp"
 #include "config/yaml_writer.hpp"
 #include "support/log_capture.hpp"
+#include "support/started_process.hpp"
 
 namespace varnelo {
 namespace {
@@ -548,6 +549,16 @@ TEST(StoreMaintenance, ResetAndOpenReportEveryOutcome) {
               (std::vector<Record>{{LogLevel::Debug, "Открытие файла конфигурации."},
                                    {LogLevel::Warn, "Не удалось открыть файл конфигурации."},
                                    {LogLevel::Debug, "program not found"}}));
+
+    // Started: the process is described, and nothing is warned.
+    auto started = [](std::string_view, std::string_view) -> std::expected<StartedProcess, IoError> {
+        return StartedProcess{};
+    };
+    test::Collect started_log;
+    open_config(started);
+    EXPECT_EQ(started_log.records,
+              (std::vector<Record>{{LogLevel::Debug, "Открытие файла конфигурации."},
+                                   {LogLevel::Debug, test::STARTED_PROCESS}}));
 }
 
 }  // namespace
