@@ -161,7 +161,9 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
 
 TEST(ConfigYaml, TextThatIsNotUtf8CannotBeWritten) {
     AppConfig c = default_config_for("\xCF\xE5\xF2\xF0");  // Windows-1251 bytes
-    EXPECT_FALSE(config_to_yaml(c).has_value());
+    std::expected<std::string, ConfigLoadError> text = config_to_yaml(c);
+    ASSERT_FALSE(text.has_value());
+    EXPECT_EQ(text.error().message, "text is not valid UTF-8");
 }
 
 TEST(ConfigYaml, PlainScalarTyping) {

@@ -188,6 +188,8 @@ TEST(HandoffBatch, ArgumentEncoding) {
         {"a\x01" "b", "\"a\x01" "b\""},
         {"a\x7f", "\"a\x7f\""},
         {"a\xC2\x85" "b", "\"a\xC2\x85" "b\""},  // U+0085, a control character outside ASCII
+        {"a\xC2\x9F" "b", "\"a\xC2\x9F" "b\""},  // U+009F, the last of them
+        {"a\xC2\xA0" "b", "a\xC2\xA0" "b"},        // U+00A0 is no control character
         {"\t", "\"\t\""},
     };
     for (const Case& c : cases) EXPECT_EQ(encode_batch_argument(c.argument), c.encoded) << c.argument;
