@@ -69,6 +69,11 @@ TEST(ConfigYaml, DefaultRecordText) {
         std::string login;
         std::string output_path_line;
     };
+    auto private_use = [](char32_t from, char32_t to) {
+        std::string out;
+        for (char32_t cp = from; cp <= to; ++cp) text::append_utf8(out, cp);
+        return out;
+    };
     const Case cases[] = {
         {"user1", "output_path: Z:\\Creo Settings TQR\\user1_6_0\\NC_OUT"},
         {"Иванов Пётр", "output_path: Z:\\Creo Settings TQR\\Иванов Пётр_6_0\\NC_OUT"},
@@ -88,11 +93,20 @@ TEST(ConfigYaml, DefaultRecordText) {
          "past eighty columns_6_0\\NC_OUT"},
         // A private-use letter of the user's own stays as it is too.
         {"\uE000😀", "output_path: Z:\\Creo Settings TQR\\\uE000😀_6_0\\NC_OUT"},
+        // The first and the last private-use character can stand in too; only
+        // when every one is taken are the characters beyond U+FFFF escaped.
+        {private_use(0xE001, 0xF8FF) + "😀",
+         "output_path: Z:\\Creo Settings TQR\\" + private_use(0xE001, 0xF8FF) + "😀_6_0\\NC_OUT"},
+        {private_use(0xE000, 0xF8FE) + "😀",
+         "output_path: Z:\\Creo Settings TQR\\" + private_use(0xE000, 0xF8FE) + "😀_6_0\\NC_OUT"},
+        {private_use(0xE000, 0xF8FF) + "😀",
+         "output_path: \"Z:\\\\Creo Settings TQR\\\\" + private_use(0xE000, 0xF8FF) +
+             "\\U0001F600_6_0\\\\NC_OUT\""},
     };
     for (const Case& c : cases) {
         auto text = config_to_yaml(default_config_for(c.login));
-        ASSERT_TRUE(text.has_value()) << c.login;
-        EXPECT_EQ(*text, default_text(c.output_path_line)) << c.login;
+        ASSERT_TRUE(text.has_value()) << c.login.substr(0, 40);
+        EXPECT_EQ(*text, default_text(c.output_path_line)) << c.login.substr(0, 40);
     }
 }
 
@@ -136,6 +150,8 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
         }),
         // U+FFFF is no character beyond U+FFFF, and has to be escaped.
         default_config_for("ivan\uFFFF"),
+        // Nor is a replacement character of the user's own taken for one.
+        with([](AppConfig& c) { c.output_path = "\uFFFD 😀"; }),
         // A private-use character in fallback_program keeps the stand-in
         // from taking it, as one in any other field does.
         with([](AppConfig& c) {
