@@ -85,6 +85,7 @@ TEST(ConfigYaml, DefaultRecordText) {
         {"ivan#2", "output_path: Z:\\Creo Settings TQR\\ivan#2_6_0\\NC_OUT"},
         // Characters beyond U+FFFF are written as they are, in every style.
         {"ivan😀", "output_path: Z:\\Creo Settings TQR\\ivan😀_6_0\\NC_OUT"},
+        {"\U00010000", "output_path: Z:\\Creo Settings TQR\\\U00010000_6_0\\NC_OUT"},  // the first of them
         {"𝔸😀 #1", "output_path: 'Z:\\Creo Settings TQR\\𝔸😀 #1_6_0\\NC_OUT'"},
         {"\x01😀", "output_path: \"Z:\\\\Creo Settings TQR\\\\\\x01😀_6_0\\\\NC_OUT\""},
         // However long, a line is never wrapped.
