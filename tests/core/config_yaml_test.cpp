@@ -177,10 +177,15 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
 }
 
 TEST(ConfigYaml, TextThatIsNotUtf8CannotBeWritten) {
-    AppConfig c = default_config_for("\xCF\xE5\xF2\xF0");  // Windows-1251 bytes
-    std::expected<std::string, ConfigLoadError> text = config_to_yaml(c);
-    ASSERT_FALSE(text.has_value());
-    EXPECT_EQ(text.error().message, "text is not valid UTF-8");
+    AppConfig in_path = default_config_for("\xCF\xE5\xF2\xF0");  // Windows-1251 bytes
+    // A bad extension before good ones: what follows does not make up for it.
+    AppConfig in_list = default_config_for("user1");
+    in_list.support_extensions = {"nc", "\xCF\xE5", "h"};
+    for (const AppConfig& c : {in_path, in_list}) {
+        std::expected<std::string, ConfigLoadError> text = config_to_yaml(c);
+        ASSERT_FALSE(text.has_value()) << *text;
+        EXPECT_EQ(text.error().message, "text is not valid UTF-8");
+    }
 }
 
 TEST(ConfigYaml, PlainScalarTyping) {
