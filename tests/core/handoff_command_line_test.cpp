@@ -153,6 +153,7 @@ TEST(HandoffCommandLine, NulIsRefused) {
     EXPECT_EQ(program_command_line("note\0pad"sv, "a"), std::unexpected(nul));
     EXPECT_EQ(program_command_line("notepad", "a\0b"sv), std::unexpected(nul));
     EXPECT_EQ(batch_command_line("C:\\a.bat", "\0"sv), std::unexpected(nul));
+    EXPECT_EQ(batch_command_line("C:\\a\0.bat"sv, "x"), std::unexpected(nul));
 }
 
 TEST(HandoffBatch, ArgumentEncoding) {
