@@ -478,6 +478,8 @@ TEST(ConfigYaml, LimitsLeaveRoomForRealFiles) {
     const std::string big(MAX_ALIAS_EXPANSION, 'x');
     const std::string unused[] = {
         "note: &n " + std::string(MAX_ALIAS_EXPANSION - 1, 'x') + "\ncopy: *n\n",
+        // The copy is paid for once: the anchor around it owes nothing more.
+        "note: &n " + std::string(MAX_ALIAS_EXPANSION - 1, 'x') + "\nlist: &l [*n]\n",
         "note: &n " + big + "\n",
         "note: &n [" + big + ", " + big + "]\n",
         "list: &l [&s small, " + big + "]\ncopy: *s\n",

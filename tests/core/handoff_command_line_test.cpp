@@ -410,6 +410,8 @@ TEST(HandoffProgramLookup, OpenedFile) {
         {"C:\\t\\run.bat::$DATA::$DATA", "C:\\t\\run.bat"},
         {"C:/t/run.bat.", "C:/t/run.bat"},
         {"run.bat.", "run.bat"},
+        {"a.", "a"},                    // a name of one letter is trimmed too
+        {"C:\\t\\a .", "C:\\t\\a"},
         {"C:\\t.\\run.bat", "C:\\t.\\run.bat"},    // only the last name is trimmed
         {"C:\\t\\run.bat:s", "C:\\t\\run.bat:s"},  // a named stream stays
         {"C:\\t\\::$DATA", "C:\\t\\::$DATA"},      // nothing before the suffix
