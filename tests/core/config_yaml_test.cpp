@@ -447,6 +447,10 @@ TEST(ConfigYaml, FileErrors) {
          "nesting deeper than 256 levels at line 1 column 513 in config.yml"},
         {"nesting through aliases", alias_chain(300),
          "nesting deeper than 256 levels at line 256 column 10 in config.yml"},
+        // An empty list is a level like any other.
+        {"nesting through an alias of empty lists",
+         "a: &a " + repeat("[", MAX_NESTING - 1) + repeat("]", MAX_NESTING - 1) + "\nb: [*a]\n",
+         "nesting deeper than 256 levels at line 2 column 5 in config.yml"},
     };
     for (const Case& c : cases) {
         auto tree = parse_config_text(c.text, "config.yml");
