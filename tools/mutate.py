@@ -145,7 +145,7 @@ def operand_span(tokens, k, step):
                 break
             depth -= 1
         elif depth == 0 and t in stops:
-            # "a || b && c": b's operand ends at && from the || side only.
+            # From a ||, an operand runs over &&, which binds tighter.
             if not (tokens[k].text == "||" and t == "&&"):
                 break
         last = j
