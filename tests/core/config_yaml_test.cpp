@@ -69,6 +69,11 @@ TEST(ConfigYaml, DefaultRecordText) {
         std::string login;
         std::string output_path_line;
     };
+    auto private_use = [](char32_t from, char32_t to) {
+        std::string out;
+        for (char32_t cp = from; cp <= to; ++cp) text::append_utf8(out, cp);
+        return out;
+    };
     const Case cases[] = {
         {"user1", "output_path: Z:\\Creo Settings TQR\\user1_6_0\\NC_OUT"},
         {"Иванов Пётр", "output_path: Z:\\Creo Settings TQR\\Иванов Пётр_6_0\\NC_OUT"},
@@ -80,6 +85,7 @@ TEST(ConfigYaml, DefaultRecordText) {
         {"ivan#2", "output_path: Z:\\Creo Settings TQR\\ivan#2_6_0\\NC_OUT"},
         // Characters beyond U+FFFF are written as they are, in every style.
         {"ivan😀", "output_path: Z:\\Creo Settings TQR\\ivan😀_6_0\\NC_OUT"},
+        {"\U00010000", "output_path: Z:\\Creo Settings TQR\\\U00010000_6_0\\NC_OUT"},  // the first of them
         {"𝔸😀 #1", "output_path: 'Z:\\Creo Settings TQR\\𝔸😀 #1_6_0\\NC_OUT'"},
         {"\x01😀", "output_path: \"Z:\\\\Creo Settings TQR\\\\\\x01😀_6_0\\\\NC_OUT\""},
         // However long, a line is never wrapped.
@@ -88,11 +94,20 @@ TEST(ConfigYaml, DefaultRecordText) {
          "past eighty columns_6_0\\NC_OUT"},
         // A private-use letter of the user's own stays as it is too.
         {"\uE000😀", "output_path: Z:\\Creo Settings TQR\\\uE000😀_6_0\\NC_OUT"},
+        // The first and the last private-use character can stand in too; only
+        // when every one is taken are the characters beyond U+FFFF escaped.
+        {private_use(0xE001, 0xF8FF) + "😀",
+         "output_path: Z:\\Creo Settings TQR\\" + private_use(0xE001, 0xF8FF) + "😀_6_0\\NC_OUT"},
+        {private_use(0xE000, 0xF8FE) + "😀",
+         "output_path: Z:\\Creo Settings TQR\\" + private_use(0xE000, 0xF8FE) + "😀_6_0\\NC_OUT"},
+        {private_use(0xE000, 0xF8FF) + "😀",
+         "output_path: \"Z:\\\\Creo Settings TQR\\\\" + private_use(0xE000, 0xF8FF) +
+             "\\U0001F600_6_0\\\\NC_OUT\""},
     };
     for (const Case& c : cases) {
         auto text = config_to_yaml(default_config_for(c.login));
-        ASSERT_TRUE(text.has_value()) << c.login;
-        EXPECT_EQ(*text, default_text(c.output_path_line)) << c.login;
+        ASSERT_TRUE(text.has_value()) << c.login.substr(0, 40);
+        EXPECT_EQ(*text, default_text(c.output_path_line)) << c.login.substr(0, 40);
     }
 }
 
@@ -134,6 +149,16 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
             c.output_path = "😀 #x 😀";
             c.support_extensions = {"😀", "\U0010FFFF", "'😀'", "\uE002", "\x7f😀"};
         }),
+        // U+FFFF is no character beyond U+FFFF, and has to be escaped.
+        default_config_for("ivan\uFFFF"),
+        // Nor is a replacement character of the user's own taken for one.
+        with([](AppConfig& c) { c.output_path = "\uFFFD 😀"; }),
+        // A private-use character in fallback_program keeps the stand-in
+        // from taking it, as one in any other field does.
+        with([](AppConfig& c) {
+            c.cimco_path = "😀";
+            c.fallback_program = "\uE000";
+        }),
         // Every private-use character taken: the writer falls back on escapes.
         with([](AppConfig& c) {
             for (char32_t cp = 0xE000; cp <= 0xF8FF; ++cp) text::append_utf8(c.cimco_path, cp);
@@ -152,8 +177,15 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
 }
 
 TEST(ConfigYaml, TextThatIsNotUtf8CannotBeWritten) {
-    AppConfig c = default_config_for("\xCF\xE5\xF2\xF0");  // Windows-1251 bytes
-    EXPECT_FALSE(config_to_yaml(c).has_value());
+    AppConfig in_path = default_config_for("\xCF\xE5\xF2\xF0");  // Windows-1251 bytes
+    // A bad extension before good ones: what follows does not make up for it.
+    AppConfig in_list = default_config_for("user1");
+    in_list.support_extensions = {"nc", "\xCF\xE5", "h"};
+    for (const AppConfig& c : {in_path, in_list}) {
+        std::expected<std::string, ConfigLoadError> text = config_to_yaml(c);
+        ASSERT_FALSE(text.has_value()) << *text;
+        EXPECT_EQ(text.error().message, "text is not valid UTF-8");
+    }
 }
 
 TEST(ConfigYaml, PlainScalarTyping) {
@@ -216,6 +248,9 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"1" + std::string(500, '0') + "e-100", f(INF)},
         {"1e99999999999999999999", f(INF)},
         {"-1e-99999999999999999999", f(-0.0)},
+        // The sign is no digit, and zeros at the front of an exponent weigh nothing.
+        {"-0." + std::string(400, '0') + "1", f(-0.0)},
+        {"1e-" + std::string(400, '0') + "330", f(0.0)},
         {".inf", f(INF)},
         {"-.inf", f(-INF)},
         {"+.inf", t("+.inf")},
@@ -398,6 +433,11 @@ TEST(ConfigYaml, FileErrors) {
         {"an alias of a large node",
          "note: &n " + std::string(MAX_ALIAS_EXPANSION, 'x') + "\ncopy: *n\n",
          "document too large after expanding anchors and aliases at line 2 column 7 in config.yml"},
+        // An anchored key is held twice like any anchored value: copying its
+        // mapping costs the copy and the key once more.
+        {"an alias of a mapping with a large anchored key",
+         "m: &m\n  ? &k " + std::string(MAX_ALIAS_EXPANSION / 2, 'x') + "\n  : v\nc: *m\n",
+         "document too large after expanding anchors and aliases at line 4 column 4 in config.yml"},
         {"an alias of a large list around an anchor",
          "a: &a [&b x, " + std::string(MAX_ALIAS_EXPANSION, 'x') + "]\nc: *a\n",
          "document too large after expanding anchors and aliases at line 2 column 4 in config.yml"},
@@ -407,6 +447,10 @@ TEST(ConfigYaml, FileErrors) {
          "nesting deeper than 256 levels at line 1 column 513 in config.yml"},
         {"nesting through aliases", alias_chain(300),
          "nesting deeper than 256 levels at line 256 column 10 in config.yml"},
+        // An empty list is a level like any other.
+        {"nesting through an alias of empty lists",
+         "a: &a " + repeat("[", MAX_NESTING - 1) + repeat("]", MAX_NESTING - 1) + "\nb: [*a]\n",
+         "nesting deeper than 256 levels at line 2 column 5 in config.yml"},
     };
     for (const Case& c : cases) {
         auto tree = parse_config_text(c.text, "config.yml");
@@ -434,9 +478,12 @@ TEST(ConfigYaml, LimitsLeaveRoomForRealFiles) {
     EXPECT_EQ(*wide->find("k999"), list({t("nc"), t("eia"), t("mpf")}));
 
     // Anchors that no alias uses, or whose aliases copy little, cost nothing
-    // however large their nodes are.
+    // however large their nodes are; an alias may copy up to the limit itself.
     const std::string big(MAX_ALIAS_EXPANSION, 'x');
     const std::string unused[] = {
+        "note: &n " + std::string(MAX_ALIAS_EXPANSION - 1, 'x') + "\ncopy: *n\n",
+        // The copy is paid for once: the anchor around it owes nothing more.
+        "note: &n " + std::string(MAX_ALIAS_EXPANSION - 1, 'x') + "\nlist: &l [*n]\n",
         "note: &n " + big + "\n",
         "note: &n [" + big + ", " + big + "]\n",
         "list: &l [&s small, " + big + "]\ncopy: *s\n",

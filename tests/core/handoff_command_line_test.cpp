@@ -153,6 +153,7 @@ TEST(HandoffCommandLine, NulIsRefused) {
     EXPECT_EQ(program_command_line("note\0pad"sv, "a"), std::unexpected(nul));
     EXPECT_EQ(program_command_line("notepad", "a\0b"sv), std::unexpected(nul));
     EXPECT_EQ(batch_command_line("C:\\a.bat", "\0"sv), std::unexpected(nul));
+    EXPECT_EQ(batch_command_line("C:\\a\0.bat"sv, "x"), std::unexpected(nul));
 }
 
 TEST(HandoffBatch, ArgumentEncoding) {
@@ -178,6 +179,7 @@ TEST(HandoffBatch, ArgumentEncoding) {
         {"100%", "\"100%%cd:~,%\""},
         {"%PATH%", "\"%%cd:~,%PATH%%cd:~,%\""},
         {"%%", "\"%%cd:~,%%%cd:~,%\""},
+        {"C:\\NC OUT\\%PART%.nc", "\"C:\\NC OUT\\%%cd:~,%PART%%cd:~,%.nc\""},
         {"a\"b", "\"a\"\"b\""},
         {"a\\\"b", "\"a\\\\\"\"b\""},
         {"a\\\\\"b", "\"a\\\\\\\\\"\"b\""},
@@ -187,6 +189,8 @@ TEST(HandoffBatch, ArgumentEncoding) {
         {"a\x01" "b", "\"a\x01" "b\""},
         {"a\x7f", "\"a\x7f\""},
         {"a\xC2\x85" "b", "\"a\xC2\x85" "b\""},  // U+0085, a control character outside ASCII
+        {"a\xC2\x9F" "b", "\"a\xC2\x9F" "b\""},  // U+009F, the last of them
+        {"a\xC2\xA0" "b", "a\xC2\xA0" "b"},        // U+00A0 is no control character
         {"\t", "\"\t\""},
     };
     for (const Case& c : cases) EXPECT_EQ(encode_batch_argument(c.argument), c.encoded) << c.argument;
@@ -374,6 +378,7 @@ TEST(HandoffProgramLookup, BatchFiles) {
         {"C:\\a.BAT", true},
         {"C:\\a.Cmd", true},
         {"a.cmd", true},
+        {".bat", true},  // a name that is only the extension
         {"C:\\a.exe", false},
         {"C:\\abat", false},
         {"C:\\a.bat.exe", false},
@@ -405,6 +410,8 @@ TEST(HandoffProgramLookup, OpenedFile) {
         {"C:\\t\\run.bat::$DATA::$DATA", "C:\\t\\run.bat"},
         {"C:/t/run.bat.", "C:/t/run.bat"},
         {"run.bat.", "run.bat"},
+        {"a.", "a"},                    // a name of one letter is trimmed too
+        {"C:\\t\\a .", "C:\\t\\a"},
         {"C:\\t.\\run.bat", "C:\\t.\\run.bat"},    // only the last name is trimmed
         {"C:\\t\\run.bat:s", "C:\\t\\run.bat:s"},  // a named stream stays
         {"C:\\t\\::$DATA", "C:\\t\\::$DATA"},      // nothing before the suffix

@@ -11,12 +11,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/default_config.hpp"
 #include "config/read_config_tree.hpp"
 #include "config/yaml_writer.hpp"
 #include "support/log_capture.hpp"
+#include "support/started_process.hpp"
 
 namespace varnelo {
 namespace {
@@ -36,6 +38,8 @@ const std::string OLDER = "cimco_path: C:\\older.exe\n";
 
 enum class Step { CreateDir, Create, Write, Open, Read, Move, Remove, Delete };
 
+class FakeFolder;
+
 // What a scripted step does instead of its job.
 struct Fault {
     Step step;
@@ -45,7 +49,7 @@ struct Fault {
     std::uint32_t code = 5;
     std::size_t take = 0;
     bool zero = false;                  // Write takes nothing and reports 0
-    std::function<void()> before = {};  // run before the step, which then goes on
+    std::function<void(FakeFolder&)> before = {};  // run before the step, which then goes on
 };
 
 struct FakeFile {
@@ -75,7 +79,7 @@ public:
         for (const Fault& f : faults) {
             if (f.step != step || f.occurrence != n) continue;
             if (f.before) {
-                f.before();
+                f.before(*this);
                 return nullptr;
             }
             return &f;
@@ -227,12 +231,16 @@ struct Case {
     std::optional<std::string> error;  // nothing: the defaults are loaded
     std::optional<std::string> file_after;
     std::optional<std::string> backup_after;
+    bool config_is_folder = false;
+    std::map<std::string, std::string> beside = {};  // other files there before the load
 };
 
 void run_case(const Case& c) {
     SCOPED_TRACE(c.name);
     FakeFolder disk;
     if (c.file) disk.put(FILE_PATH, *c.file);
+    if (c.config_is_folder) disk.folders.insert(FILE_PATH);
+    for (const auto& [path, bytes] : c.beside) disk.put(path, bytes);
     disk.put(BACKUP, OLDER);
     disk.faults = c.faults;
     test::Collect log;
@@ -249,8 +257,11 @@ void run_case(const Case& c) {
     EXPECT_EQ(disk.at(FILE_PATH), c.file_after);
     EXPECT_EQ(disk.at(BACKUP), c.backup_after);
     // The rule behind every row: the user's last file is never lost. Blank
-    // lines, NUL bytes and the start of the tool's own text are no user's.
-    if (c.file && c.file->find_first_not_of(std::string(" \t\r\n\0", 5)) != std::string::npos &&
+    // lines (after a byte-order mark), NUL bytes and the start of the tool's
+    // own text are no user's.
+    std::string_view kept = c.file ? std::string_view(*c.file) : "";
+    if (kept.starts_with("\xEF\xBB\xBF")) kept.remove_prefix(3);
+    if (kept.find_first_not_of(std::string_view(" \t\r\n\0", 5)) != std::string::npos &&
         !default_text().starts_with(*c.file)) {
         EXPECT_TRUE(disk.at(FILE_PATH) == c.file || disk.at(BACKUP) == c.file);
     }
@@ -372,6 +383,14 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
         // Nothing in it to keep: deleted, and the older backup stays.
         {"an empty file", "", {}, "undecodable reason " + first, {}, d, OLDER},
         {"a file of blank lines", "\r\n  \n\n", {}, "undecodable reason " + first, {}, d, OLDER},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", {}, "undecodable reason " + first, {}, d, OLDER},
+        {"a byte-order mark and a line end",
+         "\xEF\xBB\xBF\r\n",
+         {},
+         "undecodable reason " + first,
+         {},
+         d,
+         OLDER},
         {"an empty file that cannot be deleted",
          "",
          {{Step::Remove, 0, 5}},
@@ -414,6 +433,63 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          {},
          d,
          "# mine\n"},
+        // Whose file it is shows in its content, not in who wrote last.
+        {"another program saves the user's file over the fresh defaults before they are read",
+         {},
+         {{.step = Step::Open, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }}},
+         first + " undecodable reason backed-up " + first,
+         {},
+         d,
+         USERS},
+        // The file this run read is gone when it is to be moved: another run
+        // has backed it up and written the defaults, which the next pass loads.
+        {"another run sets the file aside first",
+         USERS,
+         {{.step = Step::Move, .before = [](FakeFolder& f) {
+               f.put(BACKUP, *f.at(FILE_PATH));
+               f.files.erase(FILE_PATH);
+               f.put(FILE_PATH, default_text());
+           }}},
+         "undecodable reason",
+         {},
+         d,
+         USERS},
+        // The last pass ends with its own error: none is left over from the
+        // pass before, and one is always there to report.
+        {"on the last pass the file vanishes before it is opened",
+         USERS,
+         {{.step = Step::Move,
+           .before =
+               [](FakeFolder& f) {
+                   f.files[BACKUP] = f.files[FILE_PATH];
+                   f.files.erase(FILE_PATH);
+                   f.put(FILE_PATH, default_text());
+               }},
+          {.step = Step::Open,
+           .occurrence = 1,
+           .before = [](FakeFolder& f) { f.files.erase(FILE_PATH); }}},
+         "undecodable reason backed-up",
+         "system says 2 (os error 2)",
+         {},
+         USERS},
+        {"config.yml a folder, and the only file vanishes on the first pass",
+         {},
+         {{.step = Step::Open, .before = [](FakeFolder& f) { f.files.erase(FILE_PATH + ".yaml"); }}},
+         "",
+         NO_FILE,
+         {},
+         OLDER,
+         true,
+         {{FILE_PATH + ".yaml", USERS}}},
+        {"config.yml a folder: config.yml.yaml is read before config.yml.yml",
+         {},
+         {},
+         "undecodable reason",
+         "invalid type: string \"auto\", expected a boolean for key `autoclose` in config.yml.yaml",
+         {},
+         OLDER,
+         true,
+         {{FILE_PATH + ".yaml", USERS}, {FILE_PATH + ".yml", d}}},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -426,7 +502,7 @@ TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {
     // Another run backs the user's file up and writes the defaults while this
     // one decides: this run's move then takes the user's file (now the backup)
     // and never the other's defaults.
-    disk.faults = {{.step = Step::Move, .before = [&] {
+    disk.faults = {{.step = Step::Move, .before = [&](FakeFolder&) {
                         disk.files[BACKUP] = disk.files[FILE_PATH];
                         disk.files.erase(FILE_PATH);
                         disk.put(FILE_PATH, d);
@@ -441,7 +517,7 @@ TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {
     // Deleted between being seen and being opened: go on as a later run would.
     FakeFolder gone;
     gone.put(FILE_PATH, USERS);
-    gone.faults = {{.step = Step::Open, .before = [&] { gone.files.erase(FILE_PATH); }}};
+    gone.faults = {{.step = Step::Open, .before = [&](FakeFolder&) { gone.files.erase(FILE_PATH); }}};
     test::Collect log2;
     loaded = load_config(gone, defaults);
     ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
@@ -536,6 +612,16 @@ TEST(StoreMaintenance, ResetAndOpenReportEveryOutcome) {
               (std::vector<Record>{{LogLevel::Debug, "Открытие файла конфигурации."},
                                    {LogLevel::Warn, "Не удалось открыть файл конфигурации."},
                                    {LogLevel::Debug, "program not found"}}));
+
+    // Started: the process is described, and nothing is warned.
+    auto started = [](std::string_view, std::string_view) -> std::expected<StartedProcess, IoError> {
+        return StartedProcess{};
+    };
+    test::Collect started_log;
+    open_config(started);
+    EXPECT_EQ(started_log.records,
+              (std::vector<Record>{{LogLevel::Debug, "Открытие файла конфигурации."},
+                                   {LogLevel::Debug, test::STARTED_PROCESS}}));
 }
 
 }  // namespace
