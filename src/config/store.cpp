@@ -34,9 +34,6 @@ std::expected<void, ConfigLoadError> write_default_file(ConfigFiles& files,
     if (!file) return {};  // the read below reports the missing file
     StepOutcome written =
         write_all([&](std::string_view bytes) { return (*file)->write_once(bytes); }, text);
-    // Closed before the record: a console that holds the output back must not
-    // hold the file open with it.
-    file->reset();
     LOG_DEBUG("created new config file:" + debug_description(written));
     return {};
 }
