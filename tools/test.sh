@@ -18,5 +18,5 @@ cmake --build --preset windows -j "$JOBS"
 ctest --preset windows
 
 echo "== the test package under Wine, from a copy outside the build tree"
-sh tools/test-package.sh "$ROOT/build/windows"
+sh tools/test-package.sh "$ROOT/build/windows" full killed refused
 sh tools/fuzz.sh "$ROOT/build/host" 20 "$ROOT/build/windows"

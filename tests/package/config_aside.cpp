@@ -98,7 +98,8 @@ bool ConfigAside::put_back(std::string& why) {
             return false;
         }
         moved_ = false;
-        RemoveDirectoryW(SAVE_DIR.c_str());
+        // Empty now; a system that still holds it for a moment lets go soon.
+        within_seconds([] { return RemoveDirectoryW(SAVE_DIR.c_str()) != 0; });
     } else if (!vendor_existed_) {
         RemoveDirectoryW(VENDOR_DIR.c_str());  // only when the tests left it empty
     }

@@ -20,20 +20,29 @@ HANDLE inheritable(DWORD which) {
 
 }  // namespace
 
-void CurrentProgram::hold(void* process) {
+void CurrentProgram::hold(void* process, void* job) {
     std::lock_guard<std::mutex> guard(lock_);
     process_ = process;
+    job_ = job;
 }
 
 void CurrentProgram::release() {
     std::lock_guard<std::mutex> guard(lock_);
+    // A tool run a test started may outlive the test; it must not write the
+    // configuration folder after the user's has been put back.
+    if (job_) {
+        TerminateJobObject(job_, 1);
+        CloseHandle(job_);
+    }
     if (process_) CloseHandle(process_);
     process_ = nullptr;
+    job_ = nullptr;
 }
 
 void CurrentProgram::end() {
     std::lock_guard<std::mutex> guard(lock_);
     if (!process_) return;
+    if (job_) TerminateJobObject(job_, 1);
     TerminateProcess(process_, 1);
     WaitForSingleObject(process_, 10000);
 }
@@ -60,18 +69,27 @@ ProgramOutcome run_program(const std::wstring& exe, const std::wstring& command_
     PROCESS_INFORMATION pi{};
     std::wstring line = command_line;  // CreateProcessW may write into it
     ULONGLONG start = GetTickCount64();
-    BOOL ok = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                             folder.c_str(), &si, &pi);
+    // Started suspended and put into a job first, so that every program it
+    // starts is in the job too and can be ended with it.
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    BOOL ok = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                             nullptr, folder.c_str(), &si, &pi);
     DWORD code = ok ? 0 : GetLastError();
     CloseHandle(out);
     if (in) CloseHandle(in);
     if (!ok) {
+        if (job) CloseHandle(job);
         outcome.start_error = win::system_message(code) + " (os error " + std::to_string(code) + ")";
         return outcome;
     }
     outcome.started = true;
+    if (job && !AssignProcessToJobObject(job, pi.hProcess)) {
+        CloseHandle(job);
+        job = nullptr;
+    }
+    ResumeThread(pi.hThread);
     CloseHandle(pi.hThread);
-    current.hold(pi.hProcess);
+    current.hold(pi.hProcess, job);
     if (WaitForSingleObject(pi.hProcess, limit_ms) == WAIT_TIMEOUT) {
         outcome.timed_out = true;
         TerminateProcess(pi.hProcess, 1);

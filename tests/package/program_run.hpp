@@ -20,15 +20,17 @@ struct ProgramOutcome {
 /// The test program running now, so that an interrupt can end it.
 class CurrentProgram {
 public:
-    void hold(void* process);
-    /// Forgets the process and closes its handle.
+    /// Holds the process and the job it runs in with every program it starts.
+    void hold(void* process, void* job);
+    /// Ends what is left in the job, forgets both and closes their handles.
     void release();
-    /// Ends the process by force, when one runs.
+    /// Ends the process and every program it started, by force, when one runs.
     void end();
 
 private:
     std::mutex lock_;
     void* process_ = nullptr;
+    void* job_ = nullptr;
 };
 
 /// Runs `exe` with the command line `command_line` in `folder`, its output
