@@ -289,9 +289,9 @@ def line_of(src, offset):
     return src.count("\n", 0, offset) + 1
 
 
-def parse_lines(spec):
+def parse_lines(text):
     ranges = []
-    for part in spec.split(","):
+    for part in text.split(","):
         a, _, b = part.partition("-")
         ranges.append((int(a), int(b or a)))
     return ranges

@@ -129,8 +129,8 @@ TEST_F(LoadLockRun, NamesHeldByAnotherProgramCostAboutTwoSecondsAndAreLogged) {
 
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0u) << r.err;
-        // Ten seconds per name used to be waited; the bound is far above
-        // the two seconds meant, for a busy machine.
+        // Both names held at once must not cost twenty seconds; the bound is
+        // far above the two seconds meant, for a busy machine.
         EXPECT_LT(took, 15000u);
         if (s.waits) {
             EXPECT_GE(took, 1500u) << "the held lock was not waited for";
