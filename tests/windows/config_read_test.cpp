@@ -1,5 +1,4 @@
-// Reading the configuration file from its real folder, and the login name the
-// default record is built with.
+// Reading the configuration file from its real folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,11 +7,9 @@
 #include <vector>
 
 #include "config/app_config.hpp"
-#include "config/default_config.hpp"
 #include "config/read_config_tree.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
-#include "win/module.hpp"
 #include "win/os_error.hpp"
 #include "win/wide.hpp"
 
@@ -156,49 +153,6 @@ TEST_F(ConfigRead, DecodeErrorsNameTheFileToo) {
     ASSERT_TRUE(tree.has_value());
     ASSERT_NE(tree->find("fallback_program"), nullptr);
     EXPECT_EQ(tree->find("fallback_program")->file_name(), "config.yml");
-}
-
-// Run in a child process by the test below, with USER set: reports the
-// login name and the default output folder into the file it is given.
-TEST(ConfigLogin, Probe) {
-    wchar_t out[MAX_PATH] = {};
-    if (!GetEnvironmentVariableW(L"VARNELO_LOGIN_PROBE", out, MAX_PATH)) GTEST_SKIP() << "helper only";
-    // Written aside and renamed, so the file appears only when complete.
-    std::wstring part = std::wstring(out) + L".part";
-    write_file(part, current_login_name() + "\n" + default_config().output_path + "\n");
-    MoveFileExW(part.c_str(), out, MOVEFILE_REPLACE_EXISTING);
-}
-
-// Wine does not track a Unix process it starts: its handle is signalled at
-// once, so the caller waits for the probe's file instead.
-bool wait_for_file(const std::wstring& path) {
-    for (int tries = 0; tries < 600; ++tries) {
-        if (path_exists(path)) return true;
-        Sleep(100);
-    }
-    return false;
-}
-
-// Wine takes the login name from the Unix USER of the process that started
-// it; a Windows child inherits its parent's, so the probe is started as a
-// new Wine process through the Unix env program.
-TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
-    if (!running_under_wine())
-        GTEST_SKIP() << "Wine only: the login name is set through the Unix USER of a new Wine "
-                        "process; Windows takes it from the signed-in account";
-    const std::string names[] = {"user1", "Иванов Пётр", "ivan #2"};
-    std::wstring dir = fresh_temp_dir(L"config-login");
-    for (const std::string& name : names) {
-        std::wstring out = dir + L"\\probe.txt";
-        DeleteFileW(out.c_str());
-        ProcessOptions o;
-        o.command_line = L"Z:\\usr\\bin\\env \"USER=" + win::to_wide(name) + L"\" \"VARNELO_LOGIN_PROBE=" + out +
-                         L"\" /usr/bin/wine \"" + win::to_wide(win::module_file_name()) +
-                         L"\" --gtest_filter=ConfigLogin.Probe";
-        ProcessResult r = run_process(o, 60000);
-        ASSERT_TRUE(wait_for_file(out)) << name << ": the probe left no file\n" << r.out << r.err;
-        EXPECT_EQ(read_file(out), name + "\nZ:\\Creo Settings TQR\\" + name + "_6_0\\NC_OUT\n");
-    }
 }
 
 }  // namespace

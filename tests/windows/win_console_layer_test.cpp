@@ -1,7 +1,7 @@
 // The console layer against real handles that are no console: the terminal
 // test on pipes and files, byte-exact writes, missing handles, and the
 // environment lookup. The console itself is checked under a pseudo-terminal
-// (log_console_buffer_check.cpp).
+// (win_console_buffer_check.cpp).
 #include <gtest/gtest.h>
 #include <windows.h>
 

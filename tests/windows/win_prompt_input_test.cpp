@@ -1,6 +1,6 @@
 // The closing prompt's read when standard input is a pipe or a file: the
 // tool takes one byte, and what follows stays for whoever reads next. (A
-// console is discarded after the read; log_console_buffer_check.cpp shows it
+// console is discarded after the read; win_console_buffer_check.cpp shows it
 // on a real console.)
 #include <gtest/gtest.h>
 
