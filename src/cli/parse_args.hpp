@@ -1,12 +1,30 @@
 #pragma once
-// Reading the process command line (Windows).
+// Reading a command line down to either Args or the text that ends the
+// process; the process's own command line on the Windows side.
+
+#include <string_view>
+#include <variant>
 
 #include "cli/args.hpp"
+#include "text/styled.hpp"
 
 namespace varnelo {
 
+enum class OutputStream { Out, Err };
+
+/// Text that ends the process, where it goes and the exit status.
+struct ParseExit {
+    OutputStream stream;
+    int status;
+    StyledText text;
+};
+
+/// Splits and reads a raw command line (own_path stands in for an empty one).
+std::variant<Args, ParseExit> read_command_line(std::u16string_view line,
+                                                std::u16string_view own_path);
+
 /// The process command line as Args. Help, version and usage errors write
-/// their text and end the process here, with status 0 or 2.
+/// their text and end the process here, with status 0 or 2 (Windows side).
 Args parse_args();
 
 }  // namespace varnelo

@@ -5,7 +5,6 @@
 
 #include "cli/parse_args.hpp"
 #include "cli/styling.hpp"
-#include "cli/texts.hpp"
 #include "text/utf.hpp"
 #include "win/console.hpp"
 #include "win/environment.hpp"

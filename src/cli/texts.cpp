@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "cli/words.hpp"
-
 namespace varnelo {
 namespace {
 
@@ -105,19 +103,6 @@ StyledText usage_error_text(const UsageError& error, std::string_view invocation
     out.push_back(bold(long_form(FlagId::Help)));
     out.push_back(plain("'.\n"));
     return out;
-}
-
-std::variant<Args, ParseExit> read_command_line(std::u16string_view line,
-                                                std::u16string_view own_path) {
-    std::vector<std::u16string> words = split_command_line(line, own_path);
-    ParseOutcome outcome = parse_flags(std::span(words).subspan(1));
-    if (auto* args = std::get_if<Args>(&outcome)) return *args;
-    std::string name = invocation_name(words.front());
-    if (std::holds_alternative<HelpRequested>(outcome))
-        return ParseExit{OutputStream::Out, 0, help_text(name)};
-    if (std::holds_alternative<VersionRequested>(outcome))
-        return ParseExit{OutputStream::Out, 0, version_text()};
-    return ParseExit{OutputStream::Err, 2, usage_error_text(std::get<UsageError>(outcome), name)};
 }
 
 }  // namespace varnelo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/parse_args.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "cli/parse_args.hpp"
 #include "cli/texts.hpp"
 #include "cli/words.hpp"
 #include "fuzz_checks.hpp"
