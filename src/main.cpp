@@ -13,7 +13,7 @@
 #include "config/store.hpp"
 #include "handoff/discovery.hpp"
 #include "handoff/editor_launch.hpp"
-#include "log/console_log.hpp"
+#include "log/stdout_log.hpp"
 #include "win/console_control.hpp"
 #include "win/std_streams.hpp"
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "log/console_log.hpp"
+#include "log/stdout_log.hpp"
 #include "log/debug_description.hpp"
 #include "log/log.hpp"
 #include "win/console.hpp"

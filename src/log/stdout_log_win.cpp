@@ -1,6 +1,6 @@
 #include <atomic>
 
-#include "log/console_log.hpp"
+#include "log/stdout_log.hpp"
 #include "log/console_logger.hpp"
 #include "win/console.hpp"
 #include "win/environment.hpp"
