@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "base/write_all.hpp"
 #include "config/decode.hpp"
 #include "config/read_config_tree.hpp"
-#include "config/write_all.hpp"
 #include "config/yaml_reader.hpp"
 #include "config/yaml_writer.hpp"
 #include "log/debug_description.hpp"

@@ -3,8 +3,11 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <expected>
 #include <string>
 
+#include "base/io_error.hpp"
+#include "base/write_all.hpp"
 #include "text/output_form.hpp"
 #include "text/utf.hpp"
 #include "win/wide.hpp"
@@ -33,13 +36,16 @@ bool is_pty_pipe(HANDLE stream) {
 }
 
 bool write_bytes(HANDLE stream, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : DWORD(bytes.size());
+    // Only whether the text went out matters here, so a failed call is not
+    // asked for its code: none counts as interrupted, and none is repeated.
+    auto write_once = [stream](std::string_view rest) -> std::expected<std::size_t, IoError> {
+        DWORD chunk = rest.size() > 0x40000000 ? 0x40000000 : DWORD(rest.size());
         DWORD done = 0;
-        if (!WriteFile(stream, bytes.data(), chunk, &done, nullptr) || done == 0) return false;
-        bytes.remove_prefix(done);
-    }
-    return true;
+        if (!WriteFile(stream, rest.data(), chunk, &done, nullptr))
+            return std::unexpected(IoError::fixed(ErrorKind::Other, "WriteFile failed"));
+        return done;
+    };
+    return write_all(write_once, bytes).has_value();
 }
 
 bool write_wide(HANDLE stream, std::wstring_view text) {

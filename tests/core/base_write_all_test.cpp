@@ -1,4 +1,4 @@
-#include "config/write_all.hpp"
+#include "base/write_all.hpp"
 
 #include <gtest/gtest.h>
 
