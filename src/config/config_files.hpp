@@ -24,9 +24,9 @@ public:
 /// do with it, so that a file which does not decode is moved or deleted as
 /// the very file that was read, whatever has come to stand at its path since.
 /// Closed when the object goes.
-class ReadFile {
+class FileForReading {
 public:
-    virtual ~ReadFile() = default;
+    virtual ~FileForReading() = default;
     /// The content, but no more than `most` bytes.
     virtual std::expected<std::string, IoError> read(std::size_t most) = 0;
     /// Renames this file (a link as the link) to `target`, replacing a file
@@ -53,7 +53,7 @@ public:
     virtual std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
         const std::string& path) = 0;
     /// Opens an existing file for reading.
-    virtual std::expected<std::unique_ptr<ReadFile>, IoError> open_for_reading(
+    virtual std::expected<std::unique_ptr<FileForReading>, IoError> open_for_reading(
         const std::string& path) = 0;
     /// Deletes the file at a path (a link as the link), read-only or not.
     virtual StepOutcome delete_file(const std::string& path) = 0;

@@ -26,9 +26,9 @@ private:
     win::FileForWriting file_;
 };
 
-class WindowsReadFile final : public ReadFile {
+class WindowsFileForReading final : public FileForReading {
 public:
-    explicit WindowsReadFile(win::OpenedFile file) : file_(std::move(file)) {}
+    explicit WindowsFileForReading(win::OpenedFile file) : file_(std::move(file)) {}
     std::expected<std::string, IoError> read(std::size_t most) override { return file_.read(most); }
     StepOutcome move_to(const std::string& target) override { return file_.rename_to(target); }
     StepOutcome remove() override { return file_.mark_for_deletion(); }
@@ -53,11 +53,11 @@ public:
         if (!file) return std::unexpected(file.error());
         return std::make_unique<WindowsWrittenFile>(std::move(*file), std::move(guard));
     }
-    std::expected<std::unique_ptr<ReadFile>, IoError> open_for_reading(
+    std::expected<std::unique_ptr<FileForReading>, IoError> open_for_reading(
         const std::string& path) override {
         std::expected<win::OpenedFile, IoError> file = win::OpenedFile::open_for_reading(path);
         if (!file) return std::unexpected(file.error());
-        return std::make_unique<WindowsReadFile>(std::move(*file));
+        return std::make_unique<WindowsFileForReading>(std::move(*file));
     }
     StepOutcome delete_file(const std::string& path) override { return win::delete_file(path); }
     std::string current_dir() override { return win::current_dir(); }

@@ -21,7 +21,7 @@ struct FoundConfigFile {
     std::string path;              ///< the name it was found under
     std::string name_in_messages;  ///< the same, as messages show it
     std::string bytes;
-    std::unique_ptr<ReadFile> file;
+    std::unique_ptr<FileForReading> file;
 };
 
 /// Why the file could not be read; `no_file` when none was there to read.

@@ -108,7 +108,7 @@ public:
         put(path, "");
         return std::make_unique<Writer>(*this, files[path].id);
     }
-    std::expected<std::unique_ptr<ReadFile>, IoError> open_for_reading(
+    std::expected<std::unique_ptr<FileForReading>, IoError> open_for_reading(
         const std::string& path) override {
         if (const Fault* f = fault(Step::Open)) return std::unexpected(os(f->code));
         if (!files.count(path)) return std::unexpected(os(2));
@@ -148,7 +148,7 @@ private:
         int id;
     };
 
-    struct Reader : ReadFile {
+    struct Reader : FileForReading {
         Reader(FakeFolder& d, int id) : disk(d), id(id) {}
         std::expected<std::string, IoError> read(std::size_t most) override {
             if (const Fault* f = disk.fault(Step::Read)) return std::unexpected(os(f->code));
