@@ -31,11 +31,12 @@ public:
     virtual std::expected<std::string, IoError> read(std::size_t most) = 0;
     /// Renames this file (a link as the link) to `target`, replacing a file
     /// there, read-only or not.
-    virtual StepOutcome move_to(const std::string& target) = 0;
-    /// Deletes this file (a link as the link), read-only or not.
-    virtual StepOutcome remove() = 0;
+    virtual StepOutcome rename_to(const std::string& target) = 0;
+    /// Marks this file (a link as the link) for deletion, read-only or not;
+    /// the system deletes it once it is closed.
+    virtual StepOutcome mark_for_deletion() = 0;
     /// True while `path` still names this file.
-    virtual bool still_at(const std::string& path) = 0;
+    virtual bool is_at(const std::string& path) = 0;
 };
 
 /// The file system as the store sees it.
@@ -43,11 +44,11 @@ class ConfigFiles {
 public:
     virtual ~ConfigFiles() = default;
     /// The path's file-system information can be read.
-    virtual bool exists(const std::string& path) = 0;
+    virtual bool path_exists(const std::string& path) = 0;
     /// The path names a file (not a folder), links followed.
     virtual bool is_file(const std::string& path) = 0;
     /// Creates the folder and its missing parents; an existing folder is success.
-    virtual StepOutcome create_dir_all(const std::string& path) = 0;
+    virtual StepOutcome create_folder_and_parents(const std::string& path) = 0;
     /// Creates a new file for writing; fails when anything, a link included,
     /// stands at the path.
     virtual std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
@@ -58,7 +59,7 @@ public:
     /// Deletes the file at a path (a link as the link), read-only or not.
     virtual StepOutcome delete_file(const std::string& path) = 0;
     /// The current folder, for the file name in messages.
-    virtual std::string current_dir() = 0;
+    virtual std::string current_folder() = 0;
 };
 
 }  // namespace varnelo

@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "config/config_write_guard.hpp"
-#include "win/current_dir.hpp"
+#include "win/current_folder.hpp"
 #include "win/file_attributes.hpp"
-#include "win/file_remove.hpp"
+#include "win/file_delete.hpp"
 #include "win/file_write.hpp"
 #include "win/folder_create.hpp"
 #include "win/opened_file.hpp"
@@ -30,9 +30,9 @@ class WindowsFileForReading final : public FileForReading {
 public:
     explicit WindowsFileForReading(win::OpenedFile file) : file_(std::move(file)) {}
     std::expected<std::string, IoError> read(std::size_t most) override { return file_.read(most); }
-    StepOutcome move_to(const std::string& target) override { return file_.rename_to(target); }
-    StepOutcome remove() override { return file_.mark_for_deletion(); }
-    bool still_at(const std::string& path) override { return file_.is_at(path); }
+    StepOutcome rename_to(const std::string& target) override { return file_.rename_to(target); }
+    StepOutcome mark_for_deletion() override { return file_.mark_for_deletion(); }
+    bool is_at(const std::string& path) override { return file_.is_at(path); }
 
 private:
     win::OpenedFile file_;
@@ -40,10 +40,10 @@ private:
 
 class WindowsConfigFiles final : public ConfigFiles {
 public:
-    bool exists(const std::string& path) override { return win::path_attributes(path).has_value(); }
+    bool path_exists(const std::string& path) override { return win::path_exists(path); }
     bool is_file(const std::string& path) override { return win::is_file(path); }
-    StepOutcome create_dir_all(const std::string& path) override {
-        return win::create_dir_all(path);
+    StepOutcome create_folder_and_parents(const std::string& path) override {
+        return win::create_folder_and_parents(path);
     }
     std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
         const std::string& path) override {
@@ -60,7 +60,7 @@ public:
         return std::make_unique<WindowsFileForReading>(std::move(*file));
     }
     StepOutcome delete_file(const std::string& path) override { return win::delete_file(path); }
-    std::string current_dir() override { return win::current_dir(); }
+    std::string current_folder() override { return win::current_folder(); }
 };
 
 }  // namespace

@@ -47,9 +47,9 @@ bool same_name(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string file_name_in_messages(std::string_view file_path, std::string_view current_dir) {
+std::string file_name_in_messages(std::string_view file_path, std::string_view current_folder) {
     SplitPath file = split_path(file_path);
-    SplitPath cwd = split_path(current_dir);
+    SplitPath cwd = split_path(current_folder);
     if (file.root.empty() || cwd.root.empty() || !same_name(file.root, cwd.root))
         return std::string(file_path);
 

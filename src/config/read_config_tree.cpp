@@ -19,7 +19,7 @@ std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& 
         // One byte past the limit is enough to know the file is too large.
         std::expected<std::string, IoError> bytes = (*opened)->read(CONFIG_SIZE_LIMIT + 1);
         if (!bytes) return std::unexpected(ConfigReadFailure{{error_text(bytes.error())}});
-        std::string name = file_name_in_messages(path, files.current_dir());
+        std::string name = file_name_in_messages(path, files.current_folder());
         if (bytes->size() > CONFIG_SIZE_LIMIT)
             return std::unexpected(
                 ConfigReadFailure{{"configuration file " + name + " is larger than the limit of " +

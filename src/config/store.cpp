@@ -27,7 +27,7 @@ std::expected<void, ConfigLoadError> write_default_file(ConfigFiles& files,
                                                         const std::string& text) {
     LOG_DEBUG("file not exists");
     LOG_WARN("Создание конфигурации по умолчанию.");
-    StepOutcome folder = files.create_dir_all(std::string(CONFIG_DIR));
+    StepOutcome folder = files.create_folder_and_parents(std::string(CONFIG_DIR));
     LOG_DEBUG("create_dir_all -> " + debug_description(folder));
 
     std::expected<std::unique_ptr<WrittenFile>, IoError> file = files.create_new(CONFIG_FILE);
@@ -69,14 +69,14 @@ SetAside set_aside(FoundConfigFile& found, bool ours) {
     // config.yml cannot be deleted, so nothing is done.
     if (found.path != CONFIG_FILE) return SetAside::Failed;
     const bool keep = !ours && !holds_nothing(found.bytes);
-    StepOutcome outcome = keep ? found.file->move_to(BACKUP_FILE) : found.file->remove();
+    StepOutcome outcome = keep ? found.file->rename_to(BACKUP_FILE) : found.file->mark_for_deletion();
     if (outcome) {
         if (keep) LOG_DEBUG("moved the undecodable file to " + BACKUP_FILE);
         return SetAside::Done;
     }
     // Moved or replaced by someone else meanwhile: what stands there now is
     // for the next pass to read.
-    if (!found.file->still_at(CONFIG_FILE)) return SetAside::Gone;
+    if (!found.file->is_at(CONFIG_FILE)) return SetAside::Gone;
     // The user's file stays, and the load ends with its error; this says why.
     if (keep)
         LOG_DEBUG("could not move the undecodable file to " + BACKUP_FILE + ": " +
@@ -101,7 +101,7 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
 
     std::optional<ConfigLoadError> last_error;
     for (int pass = 0; pass < LOAD_PASSES; ++pass) {
-        const bool seen = files.exists(CONFIG_FILE);
+        const bool seen = files.path_exists(CONFIG_FILE);
         if (!seen) {
             std::expected<std::string, ConfigLoadError> text = text_of_defaults();
             if (!text) return std::unexpected(text.error());

@@ -21,7 +21,7 @@ ScanOutcome scan_output_folder(std::string_view output_path,
     std::expected<std::wstring, IoError> folder_path = win::system_path(output_path);
     if (!folder_path) return FolderNotFound{};
     std::optional<std::uint32_t> folder = win::path_attributes(*folder_path);
-    if (!folder || !(*folder & win::ATTRIBUTE_DIRECTORY)) return FolderNotFound{};
+    if (!folder || !(*folder & win::ATTRIBUTE_FOLDER)) return FolderNotFound{};
 
     // Every entry's path starts the same way; the name is appended to a copy.
     const std::string prefix = join_path(output_path, "");
@@ -43,7 +43,7 @@ ScanOutcome scan_output_folder(std::string_view output_path,
         full_path.assign(wide_prefix).append(entry.name);
         // The file test comes first, so every entry costs exactly one query.
         std::optional<std::uint32_t> attributes = win::path_attributes(full_path);
-        if (!attributes || (*attributes & win::ATTRIBUTE_DIRECTORY)) continue;
+        if (!attributes || (*attributes & win::ATTRIBUTE_FOLDER)) continue;
         std::u16string_view name = as_utf16(entry.name);
         if (!has_supported_extension(name, support_extensions)) continue;
         std::string utf8_name = text::utf16_to_utf8_lossy(name);

@@ -73,7 +73,7 @@ std::expected<std::string, IoError> find_program_file(std::string_view program,
     if (program.find_first_of("\\/") != std::string_view::npos) {
         if (ends_with_no_case(program, ".exe")) return std::string(program);
         std::string with_exe = std::string(program) + ".exe";
-        if (search.exists(with_exe)) return with_exe;
+        if (search.path_exists(with_exe)) return with_exe;
         return std::string(program);
     }
 
@@ -84,7 +84,7 @@ std::expected<std::string, IoError> find_program_file(std::string_view program,
         // land in the root of the current drive.
         if (folder.empty()) return std::nullopt;
         std::string candidate = join_path(folder, file_name);
-        if (search.exists(candidate)) return candidate;
+        if (search.path_exists(candidate)) return candidate;
         return std::nullopt;
     };
     for (const std::string* folder :

@@ -17,10 +17,10 @@ std::expected<LaunchPlan, IoError> plan_program_start(std::string_view program,
                                                       std::string_view argument) {
     ProgramSearch search{
         text::parent_folder(win::module_file_name()),
-        win::system_directory(),
-        win::windows_directory(),
+        win::system_folder(),
+        win::windows_folder(),
         win::environment_variable(L"PATH"),
-        [](const std::string& path) { return win::path_attributes(path).has_value(); },
+        [](const std::string& path) { return win::path_exists(path); },
         [](const std::string& path) { return win::full_path_name(path); },
     };
     return plan_launch(program, argument, search);

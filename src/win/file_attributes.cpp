@@ -4,7 +4,7 @@
 
 #include "win/system_path.hpp"
 
-static_assert(varnelo::win::ATTRIBUTE_DIRECTORY == FILE_ATTRIBUTE_DIRECTORY);
+static_assert(varnelo::win::ATTRIBUTE_FOLDER == FILE_ATTRIBUTE_DIRECTORY);
 static_assert(varnelo::win::ATTRIBUTE_REPARSE_POINT == FILE_ATTRIBUTE_REPARSE_POINT);
 
 namespace varnelo::win {
@@ -41,7 +41,7 @@ std::optional<std::uint32_t> path_attributes(std::string_view utf8_path) {
 
 bool is_file(std::string_view utf8_path) {
     std::optional<std::uint32_t> attributes = path_attributes(utf8_path);
-    return attributes && !(*attributes & ATTRIBUTE_DIRECTORY);
+    return attributes && !(*attributes & ATTRIBUTE_FOLDER);
 }
 
 }  // namespace varnelo::win

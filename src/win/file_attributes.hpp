@@ -17,11 +17,15 @@ std::optional<std::uint32_t> path_attributes(std::string_view utf8_path);
 /// The same for a wide path made by system_path (or from one and a listed name).
 std::optional<std::uint32_t> path_attributes(const std::wstring& path);
 
+/// The path's attributes can be read, links followed: what "exists" means
+/// to the store and to the program search.
+inline bool path_exists(std::string_view utf8_path) { return path_attributes(utf8_path).has_value(); }
+
 /// The path names a file, not a folder, links followed.
 bool is_file(std::string_view utf8_path);
 
 /// Attribute bits the callers test.
-inline constexpr std::uint32_t ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr std::uint32_t ATTRIBUTE_FOLDER = 0x10;
 inline constexpr std::uint32_t ATTRIBUTE_REPARSE_POINT = 0x400;
 
 }  // namespace varnelo::win

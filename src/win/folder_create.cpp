@@ -32,7 +32,7 @@ StepOutcome create(std::wstring path, int depth) {
 
 }  // namespace
 
-StepOutcome create_dir_all(const std::string& path) {
+StepOutcome create_folder_and_parents(const std::string& path) {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return std::unexpected(wide.error());
     return create(*wide, 0);

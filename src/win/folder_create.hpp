@@ -8,6 +8,6 @@
 namespace varnelo::win {
 
 /// Creates the folder and its missing parents; an existing folder is success.
-StepOutcome create_dir_all(const std::string& path);
+StepOutcome create_folder_and_parents(const std::string& path);
 
 }  // namespace varnelo::win

@@ -7,13 +7,13 @@
 
 namespace varnelo::win {
 
-std::string system_directory() {
+std::string system_folder() {
     std::optional<std::wstring> folder = read_growing(
         [](wchar_t* buffer, std::size_t size) { return GetSystemDirectoryW(buffer, UINT(size)); });
     return folder ? from_wide(*folder) : std::string();
 }
 
-std::string windows_directory() {
+std::string windows_folder() {
     std::optional<std::wstring> folder = read_growing(
         [](wchar_t* buffer, std::size_t size) { return GetWindowsDirectoryW(buffer, UINT(size)); });
     return folder ? from_wide(*folder) : std::string();

@@ -6,9 +6,9 @@
 namespace varnelo::win {
 
 /// GetSystemDirectoryW as UTF-8; empty when it cannot be read.
-std::string system_directory();
+std::string system_folder();
 
 /// GetWindowsDirectoryW as UTF-8; empty when it cannot be read.
-std::string windows_directory();
+std::string windows_folder();
 
 }  // namespace varnelo::win

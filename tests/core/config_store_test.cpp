@@ -91,11 +91,11 @@ public:
     }
 
     // ConfigFiles
-    bool exists(const std::string& path) override {
+    bool path_exists(const std::string& path) override {
         return files.count(path) || (path == FOLDER && folder_exists) || folders.count(path);
     }
     bool is_file(const std::string& path) override { return files.count(path) > 0; }
-    StepOutcome create_dir_all(const std::string&) override {
+    StepOutcome create_folder_and_parents(const std::string&) override {
         if (const Fault* f = fault(Step::CreateDir)) return std::unexpected(os(f->code));
         folder_exists = true;
         return {};
@@ -119,7 +119,7 @@ public:
         if (!files.erase(path)) return std::unexpected(os(2));
         return {};
     }
-    std::string current_dir() override { return FOLDER; }
+    std::string current_folder() override { return FOLDER; }
 
     std::set<std::string> folders;  // other folders, such as one named config.yml
 
@@ -156,7 +156,7 @@ private:
             if (it == disk.files.end()) return std::string();
             return it->second.bytes.substr(0, most);
         }
-        StepOutcome move_to(const std::string& target) override {
+        StepOutcome rename_to(const std::string& target) override {
             if (const Fault* f = disk.fault(Step::Move)) return std::unexpected(os(f->code));
             auto it = disk.find_id(id);
             if (it == disk.files.end()) return std::unexpected(os(2));
@@ -165,14 +165,14 @@ private:
             disk.files[target] = moved;
             return {};
         }
-        StepOutcome remove() override {
+        StepOutcome mark_for_deletion() override {
             if (const Fault* f = disk.fault(Step::Remove)) return std::unexpected(os(f->code));
             auto it = disk.find_id(id);
             if (it == disk.files.end()) return std::unexpected(os(2));
             disk.files.erase(it);
             return {};
         }
-        bool still_at(const std::string& path) override {
+        bool is_at(const std::string& path) override {
             auto it = disk.files.find(path);
             return it != disk.files.end() && it->second.id == id;
         }

@@ -304,7 +304,7 @@ TEST_F(HostileBatch, CmdReadsTheBatchCommandLineAsText) {
     // The very command line built for a batch file, with the stand-in in the
     // batch file's place: what cmd.exe hands on shows how it read the line.
     std::vector<std::string> args = arguments();
-    const std::wstring cmd = win::to_wide(win::system_directory()) + L"\\cmd.exe";
+    const std::wstring cmd = win::to_wide(win::system_folder()) + L"\\cmd.exe";
     RoundTrips trips = run_all(
         args,
         [&](const std::string& arg) {

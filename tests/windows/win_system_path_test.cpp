@@ -7,7 +7,7 @@
 
 #include "support/files.hpp"
 #include "win/file_attributes.hpp"
-#include "win/file_remove.hpp"
+#include "win/file_delete.hpp"
 #include "win/file_write.hpp"
 #include "win/folder_create.hpp"
 #include "win/opened_file.hpp"
@@ -25,7 +25,7 @@ TEST(SystemPath, EveryPathFunctionRefusesANul) {
 
     EXPECT_EQ(win::path_attributes(cut), std::nullopt);
     EXPECT_FALSE(win::is_file(cut));
-    EXPECT_EQ(win::create_dir_all(cut), StepOutcome(std::unexpected(refused)));
+    EXPECT_EQ(win::create_folder_and_parents(cut), StepOutcome(std::unexpected(refused)));
     EXPECT_EQ(win::delete_file(cut), StepOutcome(std::unexpected(refused)));
     std::expected<win::FileForWriting, IoError> created = win::FileForWriting::create_new(cut);
     ASSERT_FALSE(created.has_value());

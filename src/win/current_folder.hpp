@@ -6,6 +6,6 @@
 namespace varnelo::win {
 
 /// The current folder (GetCurrentDirectoryW), or an empty text when it cannot be read.
-std::string current_dir();
+std::string current_folder();
 
 }  // namespace varnelo::win

@@ -1,4 +1,4 @@
-#include "win/file_remove.hpp"
+#include "win/file_delete.hpp"
 
 #include "win/opened_file.hpp"
 

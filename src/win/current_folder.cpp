@@ -1,4 +1,4 @@
-#include "win/current_dir.hpp"
+#include "win/current_folder.hpp"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 
 namespace varnelo::win {
 
-std::string current_dir() {
+std::string current_folder() {
     std::optional<std::wstring> dir = read_growing([](wchar_t* buffer, std::size_t size) {
         return GetCurrentDirectoryW(DWORD(size), buffer);
     });
