@@ -8,10 +8,10 @@
 namespace varnelo::win {
 
 std::string current_folder() {
-    std::optional<std::wstring> dir = read_growing([](wchar_t* buffer, std::size_t size) {
+    std::optional<std::wstring> folder = read_growing([](wchar_t* buffer, std::size_t size) {
         return GetCurrentDirectoryW(DWORD(size), buffer);
     });
-    return dir ? from_wide(*dir) : std::string();
+    return folder ? from_wide(*folder) : std::string();
 }
 
 }  // namespace varnelo::win
