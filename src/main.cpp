@@ -10,7 +10,7 @@
 #include "cli/control_events.hpp"
 #include "cli/parse_args.hpp"
 #include "config/config_write_guard.hpp"
-#include "config/store.hpp"
+#include "config/store_win.hpp"
 #include "handoff/discovery.hpp"
 #include "handoff/editor_launch.hpp"
 #include "log/stdout_log.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // The file-system steps the configuration store takes, behind one interface:
-// the Windows side binds them to the system, tests to a folder they script.
+// store_win.cpp binds them to the system, tests to a folder they script.
 
 #include <cstddef>
 #include <expected>

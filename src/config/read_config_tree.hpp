@@ -37,7 +37,4 @@ std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& 
 /// Reads the configuration file into a tree that is always a mapping.
 std::expected<ConfigValue, ConfigLoadError> read_config_tree(ConfigFiles& files);
 
-/// The same on the real file system (Windows side).
-std::expected<ConfigValue, ConfigLoadError> read_config_tree();
-
 }  // namespace varnelo

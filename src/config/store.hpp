@@ -1,6 +1,7 @@
 #pragma once
 // The configuration file on disk: loading it (writing the defaults when it is
-// missing), deleting it on request and opening it in Notepad.
+// missing), deleting it on request and opening it in Notepad, through the
+// file steps and program start given (store_win.hpp has the real ones).
 
 #include <expected>
 #include <functional>
@@ -30,11 +31,5 @@ void reset_config(ConfigFiles& files);
 
 /// Starts Notepad on the configuration file, without waiting.
 void open_config(const ProgramStarter& start);
-
-/// The same on the real file system, one instance of the tool at a time
-/// (Windows side).
-std::expected<AppConfig, ConfigLoadError> load_config();
-void reset_config();
-void open_config();
 
 }  // namespace varnelo

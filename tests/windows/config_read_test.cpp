@@ -8,6 +8,7 @@
 
 #include "config/app_config.hpp"
 #include "config/read_config_tree.hpp"
+#include "config/store_win.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "win/os_error.hpp"

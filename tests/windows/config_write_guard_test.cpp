@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "config/config_files_win.hpp"
 #include "config/config_write_guard.hpp"
+#include "config/store_win.hpp"
 #include "support/files.hpp"
 #include "win/wide.hpp"
 
