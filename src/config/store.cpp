@@ -147,7 +147,7 @@ void reset_config(ConfigFiles& files) {
     LOG_DEBUG("Сброс конфигурации.");
     StepOutcome removed = files.delete_file(CONFIG_FILE);
     if (removed) {
-        LOG_INFO("Cброс конфигурации.");  // begins with a Latin C, as users have always seen it
+        LOG_INFO("Cброс конфигурации.");  // the text is fixed as it stands, its Latin first C included
         return;
     }
     LOG_WARN("Не удалось сбросить конфигурацию.");
