@@ -3,6 +3,7 @@
 // plain, with ANSI sequences, or through console text attributes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ inline constexpr std::uint16_t ATTR_UNDERSCORE = 0x8000;
 /// How styled text reaches a stream: no styling, ANSI sequences, or console
 /// text attributes.
 enum class Rendering { Plain, Ansi, ConsoleAttributes };
+
+/// True when TERM (nothing: unset) names a terminal that reads ANSI
+/// sequences: set, and neither "dumb" nor "cygwin". On a console that refused
+/// them, such a TERM means a terminal emulator in between reads them.
+bool term_names_ansi_terminal(const std::optional<std::string>& term);
 
 /// One piece of output text; a piece with console_attr 0 is unstyled.
 struct StyledPiece {
