@@ -45,4 +45,21 @@ std::string render_plain(const StyledText& pieces);
 /// Each styled piece as its sequences, its text and a reset.
 std::string render_ansi(const StyledText& pieces);
 
+/// Writes the pieces as `rendering` says: plain or ANSI text in one piece
+/// through `write_text(std::string)`, console attributes through
+/// `write_attributed(const StyledText&)`. Returns what the write returned.
+template <class WriteText, class WriteAttributed>
+auto write_rendered(Rendering rendering, const StyledText& pieces, WriteText&& write_text,
+                    WriteAttributed&& write_attributed) {
+    switch (rendering) {
+        case Rendering::Plain:
+            return write_text(render_plain(pieces));
+        case Rendering::Ansi:
+            return write_text(render_ansi(pieces));
+        case Rendering::ConsoleAttributes:
+            break;
+    }
+    return write_attributed(pieces);
+}
+
 }  // namespace varnelo
