@@ -1,24 +1,13 @@
 #include "process/command_line.hpp"
-#include "log/debug_description.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
+#include "support/launch_plan_print.hpp"
+
 namespace varnelo {
-
-// Plans and their errors as text in failure messages.
-void PrintTo(const LaunchPlan& plan, std::ostream* out) {
-    *out << "{" << plan.application << " | " << plan.command_line << "}";
-}
-void PrintTo(const std::expected<LaunchPlan, IoError>& plan, std::ostream* out) {
-    if (plan)
-        PrintTo(*plan, out);
-    else
-        *out << "error: " << error_text(plan.error());
-}
-
 namespace {
 
 // Splits a command line the way the Microsoft C runtime builds argv: the
