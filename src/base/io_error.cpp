@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "base/os_codes.hpp"
+
 namespace varnelo {
 namespace {
 
@@ -13,38 +15,38 @@ struct KindOf {
 
 // Windows error codes a file, folder or process operation commonly returns.
 constexpr std::array KINDS{
-    KindOf{2, ErrorKind::NotFound},             // ERROR_FILE_NOT_FOUND
-    KindOf{3, ErrorKind::NotFound},             // ERROR_PATH_NOT_FOUND
-    KindOf{15, ErrorKind::NotFound},            // ERROR_INVALID_DRIVE
-    KindOf{53, ErrorKind::NotFound},            // ERROR_BAD_NETPATH
-    KindOf{67, ErrorKind::NotFound},            // ERROR_BAD_NET_NAME
-    KindOf{5, ErrorKind::PermissionDenied},     // ERROR_ACCESS_DENIED
-    KindOf{1920, ErrorKind::PermissionDenied},  // ERROR_CANT_ACCESS_FILE
-    KindOf{19, ErrorKind::ReadOnlyFilesystem},  // ERROR_WRITE_PROTECT
-    KindOf{32, ErrorKind::ResourceBusy},        // ERROR_SHARING_VIOLATION
-    KindOf{33, ErrorKind::ResourceBusy},        // ERROR_LOCK_VIOLATION
-    KindOf{80, ErrorKind::AlreadyExists},       // ERROR_FILE_EXISTS
-    KindOf{183, ErrorKind::AlreadyExists},      // ERROR_ALREADY_EXISTS
-    KindOf{87, ErrorKind::InvalidInput},        // ERROR_INVALID_PARAMETER
-    KindOf{123, ErrorKind::InvalidFilename},    // ERROR_INVALID_NAME
-    KindOf{161, ErrorKind::InvalidFilename},    // ERROR_BAD_PATHNAME
-    KindOf{206, ErrorKind::InvalidFilename},    // ERROR_FILENAME_EXCED_RANGE
-    KindOf{145, ErrorKind::DirectoryNotEmpty},  // ERROR_DIR_NOT_EMPTY
-    KindOf{267, ErrorKind::NotADirectory},      // ERROR_DIRECTORY
-    KindOf{39, ErrorKind::StorageFull},         // ERROR_HANDLE_DISK_FULL
-    KindOf{112, ErrorKind::StorageFull},        // ERROR_DISK_FULL
-    KindOf{8, ErrorKind::OutOfMemory},          // ERROR_NOT_ENOUGH_MEMORY
-    KindOf{14, ErrorKind::OutOfMemory},         // ERROR_OUTOFMEMORY
-    KindOf{11, ErrorKind::InvalidExecutable},   // ERROR_BAD_FORMAT
-    KindOf{191, ErrorKind::InvalidExecutable},  // ERROR_INVALID_EXE_SIGNATURE
-    KindOf{193, ErrorKind::InvalidExecutable},  // ERROR_BAD_EXE_FORMAT
-    KindOf{216, ErrorKind::InvalidExecutable},  // ERROR_EXE_MACHINE_TYPE_MISMATCH
-    KindOf{109, ErrorKind::BrokenPipe},         // ERROR_BROKEN_PIPE
-    KindOf{232, ErrorKind::BrokenPipe},         // ERROR_NO_DATA
-    KindOf{258, ErrorKind::TimedOut},           // WAIT_TIMEOUT
-    KindOf{1460, ErrorKind::TimedOut},          // ERROR_TIMEOUT
-    KindOf{995, ErrorKind::Interrupted},        // ERROR_OPERATION_ABORTED
-    KindOf{1921, ErrorKind::FilesystemLoop},    // ERROR_CANT_RESOLVE_FILENAME
+    KindOf{WIN_FILE_NOT_FOUND, ErrorKind::NotFound},
+    KindOf{WIN_PATH_NOT_FOUND, ErrorKind::NotFound},
+    KindOf{WIN_INVALID_DRIVE, ErrorKind::NotFound},
+    KindOf{WIN_BAD_NETPATH, ErrorKind::NotFound},
+    KindOf{WIN_BAD_NET_NAME, ErrorKind::NotFound},
+    KindOf{WIN_ACCESS_DENIED, ErrorKind::PermissionDenied},
+    KindOf{WIN_CANT_ACCESS_FILE, ErrorKind::PermissionDenied},
+    KindOf{WIN_WRITE_PROTECT, ErrorKind::ReadOnlyFilesystem},
+    KindOf{WIN_SHARING_VIOLATION, ErrorKind::ResourceBusy},
+    KindOf{WIN_LOCK_VIOLATION, ErrorKind::ResourceBusy},
+    KindOf{WIN_FILE_EXISTS, ErrorKind::AlreadyExists},
+    KindOf{WIN_ALREADY_EXISTS, ErrorKind::AlreadyExists},
+    KindOf{WIN_INVALID_PARAMETER, ErrorKind::InvalidInput},
+    KindOf{WIN_INVALID_NAME, ErrorKind::InvalidFilename},
+    KindOf{WIN_BAD_PATHNAME, ErrorKind::InvalidFilename},
+    KindOf{WIN_FILENAME_EXCED_RANGE, ErrorKind::InvalidFilename},
+    KindOf{WIN_DIR_NOT_EMPTY, ErrorKind::DirectoryNotEmpty},
+    KindOf{WIN_DIRECTORY, ErrorKind::NotADirectory},
+    KindOf{WIN_HANDLE_DISK_FULL, ErrorKind::StorageFull},
+    KindOf{WIN_DISK_FULL, ErrorKind::StorageFull},
+    KindOf{WIN_NOT_ENOUGH_MEMORY, ErrorKind::OutOfMemory},
+    KindOf{WIN_OUTOFMEMORY, ErrorKind::OutOfMemory},
+    KindOf{WIN_BAD_FORMAT, ErrorKind::InvalidExecutable},
+    KindOf{WIN_INVALID_EXE_SIGNATURE, ErrorKind::InvalidExecutable},
+    KindOf{WIN_BAD_EXE_FORMAT, ErrorKind::InvalidExecutable},
+    KindOf{WIN_EXE_MACHINE_TYPE_MISMATCH, ErrorKind::InvalidExecutable},
+    KindOf{WIN_BROKEN_PIPE, ErrorKind::BrokenPipe},
+    KindOf{WIN_NO_DATA, ErrorKind::BrokenPipe},
+    KindOf{WIN_WAIT_TIMEOUT, ErrorKind::TimedOut},
+    KindOf{WIN_TIMEOUT, ErrorKind::TimedOut},
+    KindOf{WIN_OPERATION_ABORTED, ErrorKind::Interrupted},
+    KindOf{WIN_CANT_RESOLVE_FILENAME, ErrorKind::FilesystemLoop},
 };
 
 }  // namespace

@@ -29,17 +29,15 @@ void write_text(HANDLE stream, const StyledText& text) {
     const bool styled = styling_applies(env, win::is_terminal(stream));
     const bool console = win::is_console(stream);
     const bool vt_on = styled && console && win::enable_virtual_terminal(stream);
-    switch (choose_rendering(styled, console, vt_on, env.term)) {
-        case Rendering::Plain: win::write_stream(stream, render_plain(text)); break;
-        case Rendering::Ansi: win::write_stream(stream, render_ansi(text)); break;
-        case Rendering::ConsoleAttributes:
-            if (std::optional<WORD> saved = win::console_attributes(stream)) {
-                win::write_with_attributes(stream, with_console_foreground(text, *saved), *saved);
-            } else {
-                win::write_stream(stream, render_plain(text));
-            }
-            break;
-    }
+    write_rendered(
+        choose_rendering(styled, console, vt_on, env.term), text,
+        [&](const std::string& plain_or_ansi) { return win::write_stream(stream, plain_or_ansi); },
+        [&](const StyledText& pieces) {
+            if (std::optional<WORD> saved = win::console_attributes(stream))
+                return win::write_with_attributes(stream, with_console_foreground(pieces, *saved),
+                                                  *saved);
+            return win::write_stream(stream, render_plain(pieces));
+        });
 }
 
 }  // namespace

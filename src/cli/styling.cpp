@@ -22,7 +22,7 @@ Rendering choose_rendering(bool styled, bool stream_is_console, bool virtual_ter
     if (!styled) return Rendering::Plain;
     // Pipes and pseudo-terminals take sequences; only a console has attributes.
     if (!stream_is_console || virtual_terminal_on) return Rendering::Ansi;
-    if (term && *term != "dumb" && *term != "cygwin") return Rendering::Ansi;
+    if (term_names_ansi_terminal(term)) return Rendering::Ansi;
     return Rendering::ConsoleAttributes;
 }
 

@@ -23,17 +23,9 @@ void ConsoleLogger::write(const LogRecord& record) {
         StyledText pieces;
         format_record(record, pieces);
         std::lock_guard lock(mutex_);
-        switch (decide_style()) {
-            case Rendering::Plain:
-                output_.write(render_plain(pieces));
-                break;
-            case Rendering::Ansi:
-                output_.write(render_ansi(pieces));
-                break;
-            case Rendering::ConsoleAttributes:
-                output_.write_with_attributes(pieces);
-                break;
-        }
+        write_rendered(
+            decide_style(), pieces, [&](const std::string& text) { return output_.write(text); },
+            [&](const StyledText& styled) { return output_.write_with_attributes(styled); });
     } catch (...) {
         // Out of memory while formatting: the record is lost, the run goes on.
     }

@@ -23,9 +23,7 @@ Rendering decide_log_style(bool stdout_is_terminal, const std::optional<std::str
     if (!stdout_is_terminal) return Rendering::Plain;
     if (term == "dumb" || no_color_set) return Rendering::Plain;
     if (!console_refused_ansi) return Rendering::Ansi;
-    // A console without VT processing: a TERM naming a real terminal means
-    // something in between (a terminal emulator) will interpret the sequences.
-    if (term && *term != "cygwin") return Rendering::Ansi;
+    if (term_names_ansi_terminal(term)) return Rendering::Ansi;
     return Rendering::ConsoleAttributes;
 }
 

@@ -57,6 +57,34 @@ bool needs_batch_quotes(std::string_view argument) {
     return false;
 }
 
+// The argument, in double quotes when `wrap`, each character but a backslash
+// written as `escape` gives it (nothing: the character itself). A run of
+// backslashes is doubled before a quote, the argument's own or the closing
+// one, so that it escapes none of them; anywhere else it stands as it is.
+std::string with_backslash_runs(std::string_view argument, bool wrap,
+                                std::string_view (*escape)(char)) {
+    std::string out;
+    out.reserve(argument.size() + 2);
+    if (wrap) out += '"';
+    std::size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? backslashes * 2 : backslashes, '\\');
+        backslashes = 0;
+        std::string_view escaped = escape(c);
+        if (escaped.empty())
+            out += c;
+        else
+            out += escaped;
+    }
+    out.append(wrap ? backslashes * 2 : backslashes, '\\');
+    if (wrap) out += '"';
+    return out;
+}
+
 // "\\?\" (and the system's own "\??\") hand a path to the file system as it
 // is: a trailing dot or space is part of the name there. "\\.\", "//?/" and
 // plain paths are normalised first.
@@ -133,63 +161,23 @@ bool is_batch_file(std::string_view path) {
 
 std::string quote_argument(std::string_view argument) {
     bool wrap = argument.empty() || argument.find_first_of(" \t") != std::string_view::npos;
-    std::string out;
-    out.reserve(argument.size() + 2);
-    if (wrap) out += '"';
-    std::size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') {
-            // Backslashes before a quote escape each other, then one escapes the quote.
-            out.append(backslashes * 2 + 1, '\\');
-        } else {
-            out.append(backslashes, '\\');
-        }
-        backslashes = 0;
-        out += c;
-    }
-    // Before the closing quote they would escape it unless doubled.
-    out.append(wrap ? backslashes * 2 : backslashes, '\\');
-    if (wrap) out += '"';
-    return out;
+    // A quote is escaped by one more backslash after its doubled run.
+    return with_backslash_runs(argument, wrap,
+                               [](char c) -> std::string_view { return c == '"' ? "\\\"" : ""; });
 }
 
 std::expected<std::string, IoError> encode_batch_argument(std::string_view argument) {
     if (argument.find_first_of("\r\n") != std::string_view::npos)
         return std::unexpected(bad_batch_argument());
     bool wrap = needs_batch_quotes(argument);
-    std::string out;
-    out.reserve(argument.size() + 2);
-    if (wrap) out += '"';
-    std::size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') {
-            out.append(backslashes * 2, '\\');
-            out += "\"\"";
-        } else if (c == '%') {
-            // cmd.exe expands %name% even inside quotes. "%cd:~,%" is an empty
-            // slice of a variable that always exists: it expands to nothing,
-            // and it stands between every percent sign and what follows, so no
-            // two of them can pair up. (Without the comma, "%cd:~%" is the
-            // whole current folder.)
-            out.append(backslashes, '\\');
-            out += PERCENT_ESCAPE;
-        } else {
-            out.append(backslashes, '\\');
-            out += c;
-        }
-        backslashes = 0;
-    }
-    out.append(wrap ? backslashes * 2 : backslashes, '\\');
-    if (wrap) out += '"';
-    return out;
+    return with_backslash_runs(argument, wrap, [](char c) -> std::string_view {
+        // cmd.exe expands %name% even inside quotes. "%cd:~,%" is an empty
+        // slice of a variable that always exists: it expands to nothing,
+        // and it stands between every percent sign and what follows, so no
+        // two of them can pair up. (Without the comma, "%cd:~%" is the
+        // whole current folder.)
+        return c == '"' ? "\"\"" : c == '%' ? PERCENT_ESCAPE : std::string_view();
+    });
 }
 
 std::expected<std::string, IoError> program_command_line(std::string_view program,

@@ -10,7 +10,7 @@ enum class OutputForm { WideConsole, Utf8Bytes };
 /// legacy console set to UTF-8 (65001) counts characters where WriteFile
 /// reports bytes, and the write loop would send the tail of a line again.
 /// Files and pipes get the bytes unchanged.
-constexpr OutputForm output_form(bool stream_is_console, unsigned /*console_output_code_page*/) {
+constexpr OutputForm output_form(bool stream_is_console) {
     return stream_is_console ? OutputForm::WideConsole : OutputForm::Utf8Bytes;
 }
 

@@ -2,6 +2,10 @@
 
 namespace varnelo {
 
+bool term_names_ansi_terminal(const std::optional<std::string>& term) {
+    return term && *term != "dumb" && *term != "cygwin";
+}
+
 std::string render_plain(const StyledText& pieces) {
     std::string out;
     for (const StyledPiece& p : pieces) out += p.text;

@@ -3,6 +3,7 @@
 // plain, with ANSI sequences, or through console text attributes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ inline constexpr std::uint16_t ATTR_UNDERSCORE = 0x8000;
 /// text attributes.
 enum class Rendering { Plain, Ansi, ConsoleAttributes };
 
+/// True when TERM (nothing: unset) names a terminal that reads ANSI
+/// sequences: set, and neither "dumb" nor "cygwin". On a console that refused
+/// them, such a TERM means a terminal emulator in between reads them.
+bool term_names_ansi_terminal(const std::optional<std::string>& term);
+
 /// One piece of output text; a piece with console_attr 0 is unstyled.
 struct StyledPiece {
     std::string_view ansi;       ///< sequences written before the text
@@ -38,5 +44,22 @@ std::string render_plain(const StyledText& pieces);
 
 /// Each styled piece as its sequences, its text and a reset.
 std::string render_ansi(const StyledText& pieces);
+
+/// Writes the pieces as `rendering` says: plain or ANSI text in one piece
+/// through `write_text(std::string)`, console attributes through
+/// `write_attributed(const StyledText&)`. Returns what the write returned.
+template <class WriteText, class WriteAttributed>
+auto write_rendered(Rendering rendering, const StyledText& pieces, WriteText&& write_text,
+                    WriteAttributed&& write_attributed) {
+    switch (rendering) {
+        case Rendering::Plain:
+            return write_text(render_plain(pieces));
+        case Rendering::Ansi:
+            return write_text(render_ansi(pieces));
+        case Rendering::ConsoleAttributes:
+            break;
+    }
+    return write_attributed(pieces);
+}
 
 }  // namespace varnelo

@@ -101,7 +101,7 @@ bool write_stream(HANDLE stream, std::string_view utf8) {
     if (utf8.empty()) return true;
     DWORD mode = 0;
     bool console = GetConsoleMode(stream, &mode) != FALSE;
-    if (output_form(console, console ? GetConsoleOutputCP() : 0) == OutputForm::WideConsole)
+    if (output_form(console) == OutputForm::WideConsole)
         return write_wide(stream, to_wide(utf8));
     return write_bytes(stream, utf8);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/parse_args.hpp"
+#include "support/help_text.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
@@ -11,25 +12,8 @@ namespace {
 using enum FlagId;
 using enum UsageErrorKind;
 
-const std::string HELP_PLAIN =
-    "Usage: vn.exe [OPTIONS]\n"
-    "\n"
-    "Options:\n"
-    "  -d, --debug    Print debug messages\n"
-    "  -r, --reset    Reset to default settings\n"
-    "  -c, --config   Open config file\n"
-    "  -h, --help     Print help\n"
-    "  -V, --version  Print version\n";
-
-const std::string HELP_ANSI =
-    "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn.exe\x1b[0m [OPTIONS]\n"
-    "\n"
-    "\x1b[1m\x1b[4mOptions:\x1b[0m\n"
-    "  \x1b[1m-d\x1b[0m, \x1b[1m--debug\x1b[0m    Print debug messages\n"
-    "  \x1b[1m-r\x1b[0m, \x1b[1m--reset\x1b[0m    Reset to default settings\n"
-    "  \x1b[1m-c\x1b[0m, \x1b[1m--config\x1b[0m   Open config file\n"
-    "  \x1b[1m-h\x1b[0m, \x1b[1m--help\x1b[0m     Print help\n"
-    "  \x1b[1m-V\x1b[0m, \x1b[1m--version\x1b[0m  Print version\n";
+const std::string HELP_PLAIN = test::help_plain("vn.exe");
+const std::string HELP_ANSI = test::help_ansi("vn.exe");
 
 TEST(CliTexts, Help) {
     EXPECT_EQ(render_plain(help_text("vn.exe")), HELP_PLAIN);

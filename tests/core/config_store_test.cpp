@@ -605,27 +605,21 @@ TEST(StoreMaintenance, ResetAndOpenReportEveryOutcome) {
                                        {LogLevel::Debug, "system says 32 (os error 32)"}}));
         EXPECT_EQ(disk.at(FILE_PATH), USERS);
     }
-    std::string program, argument;
-    auto refused = [&](std::string_view p,
-                       std::string_view a) -> std::expected<StartedProcess, IoError> {
-        program = p, argument = a;
-        return std::unexpected(IoError::fixed(ErrorKind::NotFound, "program not found"));
-    };
+    test::ScriptedStarter refused{
+        {std::unexpected(IoError::fixed(ErrorKind::NotFound, "program not found"))}, {}};
     test::Collect log;
-    open_config(refused);
-    EXPECT_EQ(program, "notepad");
-    EXPECT_EQ(argument, FILE_PATH);
+    open_config(std::ref(refused));
+    EXPECT_EQ(refused.calls,
+              (std::vector<std::pair<std::string, std::string>>{{"notepad", FILE_PATH}}));
     EXPECT_EQ(log.records,
               (std::vector<Record>{{LogLevel::Debug, "Открытие файла конфигурации."},
                                    {LogLevel::Warn, "Не удалось открыть файл конфигурации."},
                                    {LogLevel::Debug, "program not found"}}));
 
     // Started: the process is described, and nothing is warned.
-    auto started = [](std::string_view, std::string_view) -> std::expected<StartedProcess, IoError> {
-        return StartedProcess{};
-    };
+    test::ScriptedStarter started{{StartedProcess{}}, {}};
     test::Collect started_log;
-    open_config(started);
+    open_config(std::ref(started));
     EXPECT_EQ(started_log.records,
               (std::vector<Record>{{LogLevel::Debug, "Открытие файла конфигурации."},
                                    {LogLevel::Debug, test::STARTED_PROCESS}}));

@@ -2,8 +2,6 @@
 // step of the editor launch.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "config/app_config.hpp"
 #include "handoff/discovery.hpp"
 #include "handoff/editor_launch.hpp"
@@ -15,6 +13,7 @@ namespace {
 
 using test::Collect;
 using test::Record;
+using test::ScriptedStarter;
 
 const std::string& CHILD = test::STARTED_PROCESS;
 
@@ -43,20 +42,6 @@ TEST(HandoffReport, OneRecordPerOutcome) {
         EXPECT_EQ(log.records, (std::vector<Record>{{c.level, c.message}}));
     }
 }
-
-// A starter that plays back prepared results and notes what it was asked to start.
-struct ScriptedStarter {
-    std::deque<std::expected<StartedProcess, IoError>> results;
-    std::vector<std::pair<std::string, std::string>> calls;
-
-    std::expected<StartedProcess, IoError> operator()(std::string_view program,
-                                                      std::string_view argument) {
-        calls.emplace_back(program, argument);
-        auto r = results.front();
-        results.pop_front();
-        return r;
-    }
-};
 
 TEST(HandoffEditorLaunch, RecordsOfEachPath) {
     AppConfig config;

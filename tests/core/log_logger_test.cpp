@@ -10,6 +10,7 @@
 #include "log/console_logger.hpp"
 #include "log/log.hpp"
 #include "log/log_sink.hpp"
+#include "support/log_capture.hpp"
 
 namespace varnelo {
 namespace {
@@ -146,19 +147,10 @@ TEST(ConsoleLogger, RecordsFromSeveralThreadsArriveWhole) {
         EXPECT_EQ(seen[INFO_ANSI + "поток " + std::to_string(t) + "\n    строка\n"], RECORDS) << t;
 }
 
-// Collects the records that pass the threshold.
-class CollectingSink : public LogSink {
-public:
-    std::vector<std::pair<LogRecord, std::string>> records;
-    void write(const LogRecord& record) override {
-        records.push_back({record, std::string(record.message)});
-    }
-};
-
 class LogCalls : public ::testing::Test {
 protected:
     void TearDown() override { remove_log_sink(); }
-    CollectingSink sink;
+    test::RecordList sink;
 };
 
 TEST_F(LogCalls, ThresholdSelectsLevels) {
@@ -173,6 +165,7 @@ TEST_F(LogCalls, ThresholdSelectsLevels) {
     };
     for (const Case& c : cases) {
         sink.records.clear();
+        sink.targets.clear();
         if (c.threshold)
             install_log_sink(&sink, *c.threshold);
         else
@@ -181,7 +174,7 @@ TEST_F(LogCalls, ThresholdSelectsLevels) {
         LOG_INFO("i");
         LOG_DEBUG("d");
         std::vector<LogLevel> got;
-        for (const auto& [r, message] : sink.records) got.push_back(r.level);
+        for (const test::Record& r : sink.records) got.push_back(r.level);
         EXPECT_EQ(got, c.shown) << (c.threshold ? int(*c.threshold) : 0);
     }
 }
@@ -202,10 +195,8 @@ TEST_F(LogCalls, MessageIsBuiltOnlyPastTheThreshold) {
     LOG_INFO(message("Открытие УП в Cimco Edit"));
     EXPECT_EQ(built, 1);
     ASSERT_EQ(sink.records.size(), 1u);
-    const auto& [r, text] = sink.records[0];
-    EXPECT_EQ(r.level, LogLevel::Info);
-    EXPECT_EQ(r.target, "varnelo");
-    EXPECT_EQ(text, "Открытие УП в Cimco Edit");
+    EXPECT_EQ(sink.records[0], (test::Record{LogLevel::Info, "Открытие УП в Cimco Edit"}));
+    EXPECT_EQ(sink.targets, std::vector<std::string>{"varnelo"});
 }
 
 TEST_F(LogCalls, UninstalledSinkReceivesNothing) {

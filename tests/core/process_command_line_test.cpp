@@ -1,80 +1,24 @@
 #include "process/command_line.hpp"
-#include "log/debug_description.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
+#include "cli/words.hpp"
+#include "support/launch_plan_print.hpp"
+#include "text/utf.hpp"
+
 namespace varnelo {
-
-// Plans and their errors as text in failure messages.
-void PrintTo(const LaunchPlan& plan, std::ostream* out) {
-    *out << "{" << plan.application << " | " << plan.command_line << "}";
-}
-void PrintTo(const std::expected<LaunchPlan, IoError>& plan, std::ostream* out) {
-    if (plan)
-        PrintTo(*plan, out);
-    else
-        *out << "error: " << error_text(plan.error());
-}
-
 namespace {
 
-// Splits a command line the way the Microsoft C runtime builds argv: the
-// program name runs to the next quote (or blank) with no escapes; after it,
-// 2n backslashes before a quote give n and toggle quoting, 2n+1 give n and a
-// literal quote, other backslashes are literal, and blanks outside quotes
-// separate arguments.
+// The command line split as the C runtime builds argv, by the tool's own model
+// of that splitting (cli/words.cpp, tested on its own), words back in UTF-8.
 std::vector<std::string> crt_split(std::string_view line) {
-    std::vector<std::string> args;
-    std::size_t i = 0;
-    std::string program;
-    if (i < line.size() && line[i] == '"') {
-        for (++i; i < line.size() && line[i] != '"'; ++i) program += line[i];
-        if (i < line.size()) ++i;
-    } else {
-        for (; i < line.size() && line[i] != ' ' && line[i] != '\t'; ++i) program += line[i];
-    }
-    args.push_back(program);
-    for (;;) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        if (i >= line.size()) break;
-        std::string arg;
-        bool quoted = false;
-        while (i < line.size()) {
-            char c = line[i];
-            if (!quoted && (c == ' ' || c == '\t')) break;
-            if (c == '\\') {
-                std::size_t n = 0;
-                while (i < line.size() && line[i] == '\\') ++n, ++i;
-                if (i < line.size() && line[i] == '"') {
-                    arg.append(n / 2, '\\');
-                    if (n % 2 == 1) {
-                        arg += '"';
-                        ++i;
-                    }
-                } else {
-                    arg.append(n, '\\');
-                }
-                continue;
-            }
-            if (c == '"') {
-                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                    arg += '"';  // "" inside quotes is a literal quote
-                    i += 2;
-                    continue;
-                }
-                quoted = !quoted;
-                ++i;
-                continue;
-            }
-            arg += c;
-            ++i;
-        }
-        args.push_back(arg);
-    }
-    return args;
+    std::vector<std::string> words;
+    for (const std::u16string& word : split_command_line(text::utf8_to_utf16(line), u""))
+        words.push_back(text::utf16_to_utf8(word).value_or("<not UTF-16>"));
+    return words;
 }
 
 // Arguments a file or folder name could bring, and worse.

@@ -11,7 +11,7 @@
 
 #include "config/decode.hpp"
 #include "config/yaml_reader.hpp"
-#include "fuzz/config_messages.hpp"
+#include "support/config_messages.hpp"
 #include "support/figures.hpp"
 
 namespace varnelo {

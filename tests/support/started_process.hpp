@@ -1,7 +1,15 @@
 #pragma once
-// What a started program looks like in the log, for the tests that check it.
+// A started program as the tests see it: its description in the log, and a
+// starter that plays back prepared results in place of starting anything.
 
+#include <deque>
+#include <expected>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/io_error.hpp"
 
 namespace varnelo::test {
 
@@ -19,5 +27,22 @@ inline std::string debug_line(const std::string& message) {
     }
     return out + "\n";
 }
+
+/// A starter that plays back prepared results, one per call, and notes what
+/// it was asked to start; pass it as std::ref(starter).
+struct ScriptedStarter {
+    std::deque<std::expected<StartedProcess, IoError>> results;
+    std::vector<std::pair<std::string, std::string>> calls;
+
+    std::expected<StartedProcess, IoError> operator()(std::string_view program,
+                                                      std::string_view argument) {
+        calls.emplace_back(program, argument);
+        // A call beyond the script fails, and the calls show it.
+        if (results.empty()) return std::unexpected(IoError::fixed(ErrorKind::Other, "unscripted"));
+        auto r = results.front();
+        results.pop_front();
+        return r;
+    }
+};
 
 }  // namespace varnelo::test

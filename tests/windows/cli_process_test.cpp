@@ -8,24 +8,13 @@
 #include <vector>
 
 #include "support/files.hpp"
+#include "support/help_text.hpp"
 #include "support/process.hpp"
 
 namespace varnelo::test {
 namespace {
 
 using Env = std::vector<std::pair<std::wstring, std::optional<std::wstring>>>;
-
-std::string help_for(const std::string& name) {
-    return "Usage: " + name +
-           " [OPTIONS]\n"
-           "\n"
-           "Options:\n"
-           "  -d, --debug    Print debug messages\n"
-           "  -r, --reset    Reset to default settings\n"
-           "  -c, --config   Open config file\n"
-           "  -h, --help     Print help\n"
-           "  -V, --version  Print version\n";
-}
 
 const std::string MORE = "\n\nFor more information, try '--help'.\n";
 
@@ -61,18 +50,18 @@ void run_case(const Case& c) {
 }
 
 TEST(CliProcess, HelpAndVersion) {
-    const std::string help = help_for("varnelo.exe");
+    const std::string help = help_plain("varnelo.exe");
     const Case cases[] = {
         {"short help", varnelo_command(L"-h"), {}, 0, help, ""},
         {"long help", varnelo_command(L"--help"), {}, 0, help, ""},
         {"help after a flag", varnelo_command(L"-d --help"), {}, 0, help, ""},
         {"help before a bad flag", varnelo_command(L"--help --foo"), {}, 0, help, ""},
         {"help in a cluster", varnelo_command(L"-rh"), {}, 0, help, ""},
-        {"bare name", L"vn -h", {}, 0, help_for("vn"), ""},
-        {"mixed separators", L"C:\\x/tools\\Prog.EXE -h", {}, 0, help_for("Prog.EXE"), ""},
+        {"bare name", L"vn -h", {}, 0, help_plain("vn"), ""},
+        {"mixed separators", L"C:\\x/tools\\Prog.EXE -h", {}, 0, help_plain("Prog.EXE"), ""},
         {"quoted path", L"\"C:\\Program Files\\Brenwick\\v n.exe\" -h", {}, 0,
-         help_for("v n.exe"), ""},
-        {"no name at all", L"\"\" --help", {}, 0, help_for("varnelo"), ""},
+         help_plain("v n.exe"), ""},
+        {"no name at all", L"\"\" --help", {}, 0, help_plain("varnelo"), ""},
         {"short version", varnelo_command(L"-V"), {}, 0, "varnelo 0.1.0\n", ""},
         {"long version", varnelo_command(L"--version"), {}, 0, "varnelo 0.1.0\n", ""},
         {"version under another name", L"other.exe -V", {}, 0, "varnelo 0.1.0\n", ""},
@@ -128,15 +117,6 @@ TEST(CliProcess, UsageErrors) {
 }
 
 TEST(CliProcess, StylingOnPipes) {
-    const std::string help_ansi =
-        "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m [OPTIONS]\n"
-        "\n"
-        "\x1b[1m\x1b[4mOptions:\x1b[0m\n"
-        "  \x1b[1m-d\x1b[0m, \x1b[1m--debug\x1b[0m    Print debug messages\n"
-        "  \x1b[1m-r\x1b[0m, \x1b[1m--reset\x1b[0m    Reset to default settings\n"
-        "  \x1b[1m-c\x1b[0m, \x1b[1m--config\x1b[0m   Open config file\n"
-        "  \x1b[1m-h\x1b[0m, \x1b[1m--help\x1b[0m     Print help\n"
-        "  \x1b[1m-V\x1b[0m, \x1b[1m--version\x1b[0m  Print version\n";
     const std::string repeated_ansi =
         "\x1b[1m\x1b[31merror:\x1b[0m the argument '\x1b[33m--debug\x1b[0m' cannot be used "
         "multiple times\n"
@@ -149,11 +129,11 @@ TEST(CliProcess, StylingOnPipes) {
     const Env force{{L"CLICOLOR_FORCE", L"1"}};
     const Case cases[] = {
         // a pipe is no terminal: plain, whatever TERM says
-        {"pipe", L"vn -h", {}, 0, help_for("vn"), ""},
+        {"pipe", L"vn -h", {}, 0, help_plain("vn"), ""},
         {"pipe with TERM", L"vn -h", {{L"TERM", L"xterm-256color"}, {L"CLICOLOR", L"1"}}, 0,
-         help_for("vn"), ""},
-        {"empty force", L"vn -h", {{L"CLICOLOR_FORCE", L""}}, 0, help_for("vn"), ""},
-        {"forced help", L"vn -h", force, 0, help_ansi, ""},
+         help_plain("vn"), ""},
+        {"empty force", L"vn -h", {{L"CLICOLOR_FORCE", L""}}, 0, help_plain("vn"), ""},
+        {"forced help", L"vn -h", force, 0, help_ansi("vn"), ""},
         {"forced error", L"vn -dd", force, 2, "", repeated_ansi},
         {"forced, NO_COLOR", L"vn -dd", {{L"CLICOLOR_FORCE", L"1"}, {L"NO_COLOR", L"1"}}, 2, "",
          repeated_plain},

@@ -13,24 +13,13 @@
 #include "process/start_program.hpp"
 #include "standin/standin_log.hpp"
 #include "support/files.hpp"
+#include "support/launch_plan_print.hpp"
 #include "support/log_capture.hpp"
 #include "support/process.hpp"
 #include "support/started_process.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo {
-
-// Plans and their errors as text in failure messages.
-void PrintTo(const LaunchPlan& plan, std::ostream* out) {
-    *out << "{" << plan.application << " | " << plan.command_line << "}";
-}
-void PrintTo(const std::expected<LaunchPlan, IoError>& plan, std::ostream* out) {
-    if (plan)
-        PrintTo(*plan, out);
-    else
-        *out << "error: " << error_text(plan.error());
-}
-
 namespace {
 
 using test::build_file;

@@ -13,6 +13,7 @@
 #include "cli/texts.hpp"
 #include "cli/words.hpp"
 #include "fuzz_checks.hpp"
+#include "support/help_text.hpp"
 
 namespace {
 
@@ -21,15 +22,7 @@ using test::fuzz_check;
 
 constexpr std::u16string_view OWN_PATH = u"C:\\Program Files\\varnelo\\varnelo.exe";
 
-constexpr std::string_view HELP_TAIL =
-    " [OPTIONS]\n"
-    "\n"
-    "Options:\n"
-    "  -d, --debug    Print debug messages\n"
-    "  -r, --reset    Reset to default settings\n"
-    "  -c, --config   Open config file\n"
-    "  -h, --help     Print help\n"
-    "  -V, --version  Print version\n";
+using test::HELP_PLAIN_TAIL;
 
 constexpr std::string_view ERROR_END = "For more information, try '--help'.\n";
 
@@ -69,10 +62,10 @@ void check_args(const Args& args, std::u16string_view line, std::string_view inp
 
 // The program name in a help text, or nothing when it is no help text.
 std::optional<std::string_view> help_name(std::string_view text) {
-    if (!text.starts_with("Usage: ") || !text.ends_with(HELP_TAIL) ||
-        text.size() < 7 + HELP_TAIL.size())
+    if (!text.starts_with("Usage: ") || !text.ends_with(HELP_PLAIN_TAIL) ||
+        text.size() < 7 + HELP_PLAIN_TAIL.size())
         return std::nullopt;
-    return text.substr(7, text.size() - 7 - HELP_TAIL.size());
+    return text.substr(7, text.size() - 7 - HELP_PLAIN_TAIL.size());
 }
 
 // The name help shows for the same program word: usage errors must show it too.

@@ -9,8 +9,8 @@
 #include "config/decode.hpp"
 #include "config/yaml_reader.hpp"
 #include "config/yaml_writer.hpp"
-#include "config_messages.hpp"
 #include "fuzz_checks.hpp"
+#include "support/config_messages.hpp"
 
 namespace {
 
