@@ -218,6 +218,9 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"0X1F", t("0X1F")},
         {"0xG", t("0xG")},
         {"-0x10", t("-0x10")},
+        // A sign where only digits may stand.
+        {"0x-1", t("0x-1")},
+        {"+-5", t("+-5")},
         {"0o17", i(15)},
         {"0o8", t("0o8")},
         {"0O17", t("0O17")},  // the prefixes are lower case only, like 0X1F
