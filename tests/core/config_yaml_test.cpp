@@ -220,6 +220,7 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"-0x10", t("-0x10")},
         // A sign where only digits may stand.
         {"0x-1", t("0x-1")},
+        {"0o-7", t("0o-7")},
         {"+-5", t("+-5")},
         {"0o17", i(15)},
         {"0o8", t("0o8")},
@@ -409,6 +410,8 @@ TEST(ConfigYaml, FileErrors) {
          "mapping values are not allowed in this context at line 2 column 3 in config.yml"},
         {"a control character after CR LF", "a: 1\r\nb: x\x01y\r\n",
          "control characters are not allowed at line 2 column 5 in config.yml"},
+        {"a control character after empty lines", "a: 1\n\n\nb: x\x01y\n",
+         "control characters are not allowed at line 4 column 5 in config.yml"},
         {"a value where a key belongs, after lone CRs", "a: 1\r\r b: 2\r",
          "mapping values are not allowed in this context at line 3 column 3 in config.yml"},
         {"a control character after lone CRs", "a: 1\r\rb: x\x01y\r",
