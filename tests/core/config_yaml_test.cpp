@@ -2,8 +2,10 @@
 // back into trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -252,6 +254,10 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"1" + std::string(500, '0') + "e-100", f(INF)},
         {"1e99999999999999999999", f(INF)},
         {"-1e-99999999999999999999", f(-0.0)},
+        {"1e+400", f(INF)},
+        // The exponent is weighed in full against the digits' own place.
+        {"0." + std::string(999, '0') + "1e1309", f(INF)},
+        {"0." + std::string(1999, '0') + "1e1670", f(0.0)},
         // The sign is no digit, and zeros at the front of an exponent weigh nothing.
         {"-0." + std::string(400, '0') + "1", f(-0.0)},
         {"1e-" + std::string(400, '0') + "330", f(0.0)},
@@ -267,10 +273,17 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"C:\\CIMCO", t("C:\\CIMCO")},
         {"12 apples", t("12 apples")},
     };
-    for (const Case& c : cases) EXPECT_EQ(value(plain_scalar_value(c.text)), c.expected) << c.text;
+    // Each text is handed over in a block of exactly its size, so that a read
+    // past its end stops the run under the address sanitizer.
+    auto typed = [](const std::string& text) {
+        std::unique_ptr<char[]> exact(new char[text.size()]);
+        std::copy(text.begin(), text.end(), exact.get());
+        return value(plain_scalar_value(std::string_view(exact.get(), text.size())));
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
 
     for (std::string nan : {".nan", "nan", "NaN", "-nan", "+NAN"}) {
-        ConfigValue v = value(plain_scalar_value(nan));
+        ConfigValue v = typed(nan);
         ASSERT_NE(v.as_float(), nullptr) << nan;
         EXPECT_TRUE(std::isnan(*v.as_float())) << nan;
     }
