@@ -416,6 +416,11 @@ TEST(ConfigYaml, FileErrors) {
          "control characters are not allowed at line 2 column 5 in config.yml"},
         {"a control character after a byte-order mark", "\xEF\xBB\xBF\x02",
          "control characters are not allowed at line 1 column 1 in config.yml"},
+        // Only the first byte-order mark is skipped; a second one is a
+        // character of the line.
+        {"a value where a key belongs, after two byte-order marks",
+         "\xEF\xBB\xBF\xEF\xBB\xBF" "a: 1 b: 2\n",
+         "mapping values are not allowed in this context at line 1 column 8 in config.yml"},
         // Other line ends count as one line each, both in the parser's own
         // positions and in those of invalid characters; columns count
         // characters, not bytes.
