@@ -444,6 +444,8 @@ TEST(ConfigYaml, FileErrors) {
         {"an undefined alias", "a: *nowhere\n", "found undefined alias at line 1 column 4 in config.yml"},
         {"an alias of the node being defined", "a: &x [*x]\n",
          "found undefined alias at line 1 column 8 in config.yml"},
+        {"an alias of an anchor in the document before", "a: &x 1\n---\nb: *x\n",
+         "found undefined alias at line 3 column 4 in config.yml"},
         {"a syntax error in a later document", "a: 1\n---\nb: [\n",
          "did not find expected node content at line 4 column 1 in config.yml"},
         {"billion laughs", billion_laughs(),
