@@ -225,6 +225,7 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"0o-7", t("0o-7")},
         {"+-5", t("+-5")},
         {"0o17", i(15)},
+        {"0o10", i(8)},
         {"0o8", t("0o8")},
         {"0O17", t("0O17")},  // the prefixes are lower case only, like 0X1F
         {"0o", t("0o")},
