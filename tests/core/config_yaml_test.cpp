@@ -2,8 +2,10 @@
 // back into trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -218,7 +220,12 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"0X1F", t("0X1F")},
         {"0xG", t("0xG")},
         {"-0x10", t("-0x10")},
+        // A sign where only digits may stand.
+        {"0x-1", t("0x-1")},
+        {"0o-7", t("0o-7")},
+        {"+-5", t("+-5")},
         {"0o17", i(15)},
+        {"0o10", i(8)},
         {"0o8", t("0o8")},
         {"0O17", t("0O17")},  // the prefixes are lower case only, like 0X1F
         {"0o", t("0o")},
@@ -248,6 +255,10 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"1" + std::string(500, '0') + "e-100", f(INF)},
         {"1e99999999999999999999", f(INF)},
         {"-1e-99999999999999999999", f(-0.0)},
+        {"1e+400", f(INF)},
+        // The exponent is weighed in full against the digits' own place.
+        {"0." + std::string(999, '0') + "1e1309", f(INF)},
+        {"0." + std::string(1999, '0') + "1e1670", f(0.0)},
         // The sign is no digit, and zeros at the front of an exponent weigh nothing.
         {"-0." + std::string(400, '0') + "1", f(-0.0)},
         {"1e-" + std::string(400, '0') + "330", f(0.0)},
@@ -263,10 +274,17 @@ TEST(ConfigYaml, PlainScalarTyping) {
         {"C:\\CIMCO", t("C:\\CIMCO")},
         {"12 apples", t("12 apples")},
     };
-    for (const Case& c : cases) EXPECT_EQ(value(plain_scalar_value(c.text)), c.expected) << c.text;
+    // Each text is handed over in a block of exactly its size, so that a read
+    // past its end stops the run under the address sanitizer.
+    auto typed = [](const std::string& text) {
+        std::unique_ptr<char[]> exact(new char[text.size()]);
+        std::copy(text.begin(), text.end(), exact.get());
+        return value(plain_scalar_value(std::string_view(exact.get(), text.size())));
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
 
     for (std::string nan : {".nan", "nan", "NaN", "-nan", "+NAN"}) {
-        ConfigValue v = value(plain_scalar_value(nan));
+        ConfigValue v = typed(nan);
         ASSERT_NE(v.as_float(), nullptr) << nan;
         EXPECT_TRUE(std::isnan(*v.as_float())) << nan;
     }
@@ -399,6 +417,11 @@ TEST(ConfigYaml, FileErrors) {
          "control characters are not allowed at line 2 column 5 in config.yml"},
         {"a control character after a byte-order mark", "\xEF\xBB\xBF\x02",
          "control characters are not allowed at line 1 column 1 in config.yml"},
+        // Only the first byte-order mark is skipped; a second one is a
+        // character of the line.
+        {"a value where a key belongs, after two byte-order marks",
+         "\xEF\xBB\xBF\xEF\xBB\xBF" "a: 1 b: 2\n",
+         "mapping values are not allowed in this context at line 1 column 8 in config.yml"},
         // Other line ends count as one line each, both in the parser's own
         // positions and in those of invalid characters; columns count
         // characters, not bytes.
@@ -406,6 +429,8 @@ TEST(ConfigYaml, FileErrors) {
          "mapping values are not allowed in this context at line 2 column 3 in config.yml"},
         {"a control character after CR LF", "a: 1\r\nb: x\x01y\r\n",
          "control characters are not allowed at line 2 column 5 in config.yml"},
+        {"a control character after empty lines", "a: 1\n\n\nb: x\x01y\n",
+         "control characters are not allowed at line 4 column 5 in config.yml"},
         {"a value where a key belongs, after lone CRs", "a: 1\r\r b: 2\r",
          "mapping values are not allowed in this context at line 3 column 3 in config.yml"},
         {"a control character after lone CRs", "a: 1\r\rb: x\x01y\r",
@@ -420,6 +445,8 @@ TEST(ConfigYaml, FileErrors) {
         {"an undefined alias", "a: *nowhere\n", "found undefined alias at line 1 column 4 in config.yml"},
         {"an alias of the node being defined", "a: &x [*x]\n",
          "found undefined alias at line 1 column 8 in config.yml"},
+        {"an alias of an anchor in the document before", "a: &x 1\n---\nb: *x\n",
+         "found undefined alias at line 3 column 4 in config.yml"},
         {"a syntax error in a later document", "a: 1\n---\nb: [\n",
          "did not find expected node content at line 4 column 1 in config.yml"},
         {"billion laughs", billion_laughs(),
