@@ -370,6 +370,13 @@ TEST(HandoffProgramLookup, SearchOrderAndSkippedFolders) {
     EXPECT_FALSE(find_program_file("ed", search_over(fs, std::nullopt)).has_value());
     EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\tool\\ed.exe", "C:\\windows\\system32\\ed.exe",
                                                     "C:\\windows\\ed.exe"}));
+    // A PATH taken out of a search that had one is not read either.
+    fs.queries.clear();
+    ProgramSearch no_path = search_over(fs, "C:\\Program Files\\Common Files\\Brenwick Shared\\bin;C:\\bin");
+    no_path.path_variable.reset();
+    EXPECT_FALSE(find_program_file("ed", no_path).has_value());
+    EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\tool\\ed.exe", "C:\\windows\\system32\\ed.exe",
+                                                    "C:\\windows\\ed.exe"}));
 }
 
 TEST(HandoffProgramLookup, BatchFiles) {
