@@ -314,6 +314,13 @@ TEST(HandoffProgramLookup, SearchOrderAndSkippedFolders) {
     EXPECT_FALSE(find_program_file("ed", search_over(fs, std::nullopt)).has_value());
     EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\tool\\ed.exe", "C:\\windows\\system32\\ed.exe",
                                                     "C:\\windows\\ed.exe"}));
+    // A PATH taken out of a search that had one is not read either.
+    fs.queries.clear();
+    ProgramSearch no_path = search_over(fs, "C:\\Program Files\\Common Files\\Brenwick Shared\\bin;C:\\bin");
+    no_path.path_variable.reset();
+    EXPECT_FALSE(find_program_file("ed", no_path).has_value());
+    EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\tool\\ed.exe", "C:\\windows\\system32\\ed.exe",
+                                                    "C:\\windows\\ed.exe"}));
 }
 
 TEST(HandoffProgramLookup, BatchFiles) {
@@ -487,6 +494,17 @@ TEST(HandoffLaunchPlan, Plans) {
     ProgramSearch no_system = search;
     no_system.system_folder.clear();
     EXPECT_EQ(plan_launch("fb.bat", "x", no_system), std::unexpected(not_found));
+
+    // Without a resolver, or one that gives nothing, the path found is taken
+    // as it is, less what Windows drops from its last name.
+    ProgramSearch no_resolver = search;
+    no_resolver.full_path = nullptr;
+    ProgramSearch resolves_nothing = search;
+    resolves_nothing.full_path = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    for (const ProgramSearch& s : {no_resolver, resolves_nothing})
+        EXPECT_EQ(plan_launch("C:\\t\\run.bat.", "x", s),
+                  (LaunchPlan{"C:\\windows\\system32\\cmd.exe",
+                              "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\run.bat\" x\""}));
 }
 
 }  // namespace
