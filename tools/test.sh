@@ -1,11 +1,14 @@
 #!/bin/sh
-# Sets up, builds both presets and runs every test, the Windows tests also
-# from the test package. The README's test command.
+# Sets up, checks the format, builds both presets and runs every test, the
+# Windows tests also from the test package. The README's test command.
 set -eu
 . "$(dirname -- "$0")/prelude.sh"
 cd "$ROOT"
 sh tools/setup.sh
 trap stop_wine EXIT
+
+echo "== format (clang-format-14, .clang-format)"
+sh tools/format.sh --check
 
 echo "== host build (clang-19, AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake --preset host >/dev/null
