@@ -1,6 +1,7 @@
 #!/bin/sh
-# Sets up, checks the format, builds both presets and runs every test, the
-# Windows tests also from the test package. The README's test command.
+# Sets up, checks the format, builds both presets with warnings as errors and
+# runs every test, the Windows tests also from the test package. The README's
+# test command.
 set -eu
 . "$(dirname -- "$0")/prelude.sh"
 cd "$ROOT"
@@ -11,12 +12,12 @@ echo "== format (clang-format-14, .clang-format)"
 sh tools/format.sh --check
 
 echo "== host build (clang-19, AddressSanitizer + UndefinedBehaviorSanitizer)"
-cmake --preset host >/dev/null
+cmake --preset host -DVARNELO_WERROR=ON >/dev/null
 cmake --build --preset host -j "$JOBS"
 ctest --preset host -j "$JOBS"
 
 echo "== windows build (MinGW-w64), tests under Wine"
-cmake --preset windows >/dev/null
+cmake --preset windows -DVARNELO_WERROR=ON >/dev/null
 cmake --build --preset windows -j "$JOBS"
 ctest --preset windows
 
