@@ -1,10 +1,18 @@
 #!/bin/sh
 # Sets up, checks the format, builds both presets with warnings as errors and
-# runs every test, the Windows tests also from the test package. The README's
-# test command.
+# runs every test, the Windows tests also from the test package, then fuzzes.
+# The README's test command. --no-fuzz leaves out the fuzzing, for a quicker
+# run by hand; the README command and CI run everything.
 set -eu
 . "$(dirname -- "$0")/prelude.sh"
 cd "$ROOT"
+fuzz=1
+for arg in "$@"; do
+    case "$arg" in
+        --no-fuzz) fuzz="" ;;
+        *) echo "usage: tools/test.sh [--no-fuzz]" >&2; exit 2 ;;
+    esac
+done
 sh tools/setup.sh
 trap stop_wine EXIT
 
@@ -23,4 +31,6 @@ ctest --preset windows
 
 echo "== the test package under Wine, from a copy outside the build tree"
 sh tools/test-package.sh "$ROOT/build/windows" full killed refused
-sh tools/fuzz.sh "$ROOT/build/host" 20 "$ROOT/build/windows"
+if [ -n "$fuzz" ]; then
+    sh tools/fuzz.sh "$ROOT/build/host" 20 "$ROOT/build/windows"
+fi
