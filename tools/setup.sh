@@ -12,6 +12,7 @@ wine wine64
 googletest
 unicode-data
 clang-19 libclang-rt-19-dev
+clang-format-14
 dpkg-dev
 bsdutils tmux zip unzip xxd"
 

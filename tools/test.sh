@@ -1,22 +1,36 @@
 #!/bin/sh
-# Sets up, builds both presets and runs every test, the Windows tests also
-# from the test package. The README's test command.
+# Sets up, checks the format, builds both presets with warnings as errors and
+# runs every test, the Windows tests also from the test package, then fuzzes.
+# The README's test command. --no-fuzz leaves out the fuzzing, for a quicker
+# run by hand; the README command and CI run everything.
 set -eu
 . "$(dirname -- "$0")/prelude.sh"
 cd "$ROOT"
+fuzz=1
+for arg in "$@"; do
+    case "$arg" in
+        --no-fuzz) fuzz="" ;;
+        *) echo "usage: tools/test.sh [--no-fuzz]" >&2; exit 2 ;;
+    esac
+done
 sh tools/setup.sh
 trap stop_wine EXIT
 
+echo "== format (clang-format-14, .clang-format)"
+sh tools/format.sh --check
+
 echo "== host build (clang-19, AddressSanitizer + UndefinedBehaviorSanitizer)"
-cmake --preset host >/dev/null
+cmake --preset host -DVARNELO_WERROR=ON >/dev/null
 cmake --build --preset host -j "$JOBS"
 ctest --preset host -j "$JOBS"
 
 echo "== windows build (MinGW-w64), tests under Wine"
-cmake --preset windows >/dev/null
+cmake --preset windows -DVARNELO_WERROR=ON >/dev/null
 cmake --build --preset windows -j "$JOBS"
 ctest --preset windows
 
 echo "== the test package under Wine, from a copy outside the build tree"
 sh tools/test-package.sh "$ROOT/build/windows" full killed refused
-sh tools/fuzz.sh "$ROOT/build/host" 20 "$ROOT/build/windows"
+if [ -n "$fuzz" ]; then
+    sh tools/fuzz.sh "$ROOT/build/host" 20 "$ROOT/build/windows"
+fi
