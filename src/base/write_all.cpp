@@ -16,7 +16,8 @@ StepOutcome write_all(const WriteOnce& write, std::string_view bytes) {
             return std::unexpected(took.error());
         }
         if (*took == 0)
-            return std::unexpected(IoError::fixed(ErrorKind::WriteZero, "failed to write whole buffer"));
+            return std::unexpected(
+                IoError::fixed(ErrorKind::WriteZero, "failed to write whole buffer"));
         bytes.remove_prefix(std::min(*took, bytes.size()));
     }
     return {};

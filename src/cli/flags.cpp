@@ -41,15 +41,23 @@ public:
     std::optional<ParseOutcome> apply(FlagId id) {
         bool* field = nullptr;
         switch (id) {
-            case FlagId::Help: return HelpRequested{};
-            case FlagId::Version: return VersionRequested{};
-            case FlagId::Debug: field = &args_.debug; break;
-            case FlagId::Reset: field = &args_.reset; break;
-            case FlagId::Config: field = &args_.config; break;
+            case FlagId::Help:
+                return HelpRequested{};
+            case FlagId::Version:
+                return VersionRequested{};
+            case FlagId::Debug:
+                field = &args_.debug;
+                break;
+            case FlagId::Reset:
+                field = &args_.reset;
+                break;
+            case FlagId::Config:
+                field = &args_.config;
+                break;
         }
         if (*field) {
-            return UsageError{UsageErrorKind::Repeated, std::string("--") += flag_spec(id).long_name,
-                              id, {}, {}};
+            return UsageError{
+                UsageErrorKind::Repeated, std::string("--") += flag_spec(id).long_name, id, {}, {}};
         }
         *field = true;
         met_.push_back(id);
@@ -62,12 +70,18 @@ public:
         std::optional<FlagId> id = find_long(name);
         if (!id) {
             std::optional<FlagId> tip = suggest_long_flag(name);
-            return UsageError{UsageErrorKind::UnknownLong, std::string("--") += name, {}, tip,
+            return UsageError{UsageErrorKind::UnknownLong,
+                              std::string("--") += name,
+                              {},
+                              tip,
                               met_then(met_, tip)};
         }
         if (eq != std::string_view::npos) {
-            return UsageError{UsageErrorKind::ValueAttached, std::string(body.substr(eq + 1)), id,
-                              {}, met_then(met_, id)};
+            return UsageError{UsageErrorKind::ValueAttached,
+                              std::string(body.substr(eq + 1)),
+                              id,
+                              {},
+                              met_then(met_, id)};
         }
         return apply(*id);
     }
@@ -78,7 +92,9 @@ public:
             std::optional<FlagId> id = find_short(text::next_code_point(letters, pos));
             if (!id) {
                 return UsageError{UsageErrorKind::UnknownShort,
-                                  std::string("-") += letters.substr(start, pos - start), {}, {},
+                                  std::string("-") += letters.substr(start, pos - start),
+                                  {},
+                                  {},
                                   {}};
             }
             if (auto end = apply(*id)) return end;

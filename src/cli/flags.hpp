@@ -61,7 +61,7 @@ enum class UsageErrorKind {
 /// A rejected command line, as data; usage_error_text() gives its report.
 struct UsageError {
     UsageErrorKind kind;
-    std::string offending;  ///< the word, "--name", "-x", or the attached value
+    std::string offending;             ///< the word, "--name", "-x", or the attached value
     std::optional<FlagId> flag;        ///< the flag of ValueAttached and Repeated
     std::optional<FlagId> suggestion;  ///< a similar long flag, for UnknownLong
     std::vector<FlagId> usage;         ///< flags for the usage line; empty: "[OPTIONS]"

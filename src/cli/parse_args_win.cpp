@@ -44,8 +44,8 @@ void write_text(HANDLE stream, const StyledText& text) {
 
 Args parse_args() {
     const wchar_t* raw = GetCommandLineW();
-    std::u16string_view line = raw ? std::u16string_view(reinterpret_cast<const char16_t*>(raw))
-                                   : std::u16string_view();
+    std::u16string_view line =
+        raw ? std::u16string_view(reinterpret_cast<const char16_t*>(raw)) : std::u16string_view();
     std::u16string own_path;
     if (line.empty()) own_path = text::utf8_to_utf16(win::module_file_name());
 
@@ -53,8 +53,9 @@ Args parse_args() {
     if (const Args* args = std::get_if<Args>(&result)) return *args;
 
     const ParseExit& exit = std::get<ParseExit>(result);
-    write_text(GetStdHandle(exit.stream == OutputStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE),
-               exit.text);
+    write_text(
+        GetStdHandle(exit.stream == OutputStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE),
+        exit.text);
     // Our own text went out unbuffered; this only empties what the C runtime may hold.
     std::fflush(stdout);
     ExitProcess(UINT(exit.status));

@@ -51,8 +51,8 @@ void add_message(StyledText& out, const UsageError& e) {
 }  // namespace
 
 StyledText help_text(std::string_view invocation) {
-    StyledText out{heading("Usage:"), plain(" "), bold(invocation), plain(" [OPTIONS]\n"),
-                   plain("\n"), heading("Options:"), plain("\n")};
+    StyledText out{heading("Usage:"), plain(" "),          bold(invocation), plain(" [OPTIONS]\n"),
+                   plain("\n"),       heading("Options:"), plain("\n")};
     std::vector<const FlagSpec*> listed;
     for (const FlagSpec& f : FLAGS) listed.push_back(&f);
     std::sort(listed.begin(), listed.end(), [](const FlagSpec* a, const FlagSpec* b) {

@@ -20,7 +20,8 @@ struct ConfigValue {
     /// Entries in file order; keys are unique (a repeated key keeps its first
     /// place and its last value).
     using Mapping = std::vector<ConfigEntry>;
-    using Data = std::variant<std::monostate, bool, std::int64_t, double, std::string, List, Mapping>;
+    using Data =
+        std::variant<std::monostate, bool, std::int64_t, double, std::string, List, Mapping>;
 
     Data data;
     std::shared_ptr<const std::string> file;
@@ -37,7 +38,9 @@ struct ConfigValue {
     const ConfigValue* find(std::string_view key) const;
 
     /// The file name in messages, empty for a value not read from a file.
-    std::string_view file_name() const { return file ? std::string_view(*file) : std::string_view(); }
+    std::string_view file_name() const {
+        return file ? std::string_view(*file) : std::string_view();
+    }
 
     /// Same data; the file name does not take part.
     bool operator==(const ConfigValue& other) const;

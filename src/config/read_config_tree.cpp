@@ -11,7 +11,8 @@ std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& 
     // The file is YAML whichever of these names it has.
     for (const std::string& path : {base, base + ".yaml", base + ".yml"}) {
         if (!files.is_file(path)) continue;
-        std::expected<std::unique_ptr<FileForReading>, IoError> opened = files.open_for_reading(path);
+        std::expected<std::unique_ptr<FileForReading>, IoError> opened =
+            files.open_for_reading(path);
         if (!opened) {
             bool gone = opened.error().kind == ErrorKind::NotFound;
             return std::unexpected(ConfigReadFailure{{error_text(opened.error())}, gone});

@@ -69,7 +69,8 @@ SetAside set_aside(FoundConfigFile& found, bool ours) {
     // config.yml cannot be deleted, so nothing is done.
     if (found.path != CONFIG_FILE) return SetAside::Failed;
     const bool keep = !ours && !holds_nothing(found.bytes);
-    StepOutcome outcome = keep ? found.file->rename_to(BACKUP_FILE) : found.file->mark_for_deletion();
+    StepOutcome outcome =
+        keep ? found.file->rename_to(BACKUP_FILE) : found.file->mark_for_deletion();
     if (outcome) {
         if (keep) LOG_DEBUG("moved the undecodable file to " + BACKUP_FILE);
         return SetAside::Done;
@@ -147,7 +148,8 @@ void reset_config(ConfigFiles& files) {
     LOG_DEBUG("Сброс конфигурации.");
     StepOutcome removed = files.delete_file(CONFIG_FILE);
     if (removed) {
-        LOG_INFO("Cброс конфигурации.");  // the text is fixed as it stands, its Latin first C included
+        LOG_INFO(
+            "Cброс конфигурации.");  // the text is fixed as it stands, its Latin first C included
         return;
     }
     LOG_WARN("Не удалось сбросить конфигурацию.");

@@ -61,8 +61,7 @@ public:
     std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
         const std::string& path) override {
         std::unique_lock guard(config_write_guard());  // before the file exists
-        std::expected<win::FileForWriting, IoError> file =
-            win::FileForWriting::create_new(path);
+        std::expected<win::FileForWriting, IoError> file = win::FileForWriting::create_new(path);
         if (!file) return std::unexpected(file.error());
         return std::make_unique<WindowsWrittenFile>(std::move(*file), std::move(guard));
     }
@@ -90,8 +89,8 @@ constexpr const char* LOCAL_LOCK = "Local\\brenwick-varnelo-config";
 
 // What is left of the shared wait, in whole milliseconds.
 std::uint32_t ms_left(std::chrono::steady_clock::time_point deadline) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
-                                                             std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return std::uint32_t(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 

@@ -134,8 +134,8 @@ std::optional<double> parse_float(std::string_view s) {
 
     if (!is_decimal_float(s)) return std::nullopt;
     double value = 0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value,
-                                     std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
     if (end != body.data() + body.size()) return std::nullopt;
     // Beyond the range of a double, the number rounds as any float does: to
     // infinity when it is large, to zero when it is tiny.
@@ -226,21 +226,31 @@ public:
 
         for (;;) {
             EventHandle ev;
-            if (!yaml_parser_parse(&parser, &ev.event)) return std::unexpected(parser_error(parser));
+            if (!yaml_parser_parse(&parser, &ev.event))
+                return std::unexpected(parser_error(parser));
             const yaml_event_t& e = ev.event;
             std::optional<ConfigLoadError> failure;
             switch (e.type) {
-            case YAML_DOCUMENT_START_EVENT:
-                ++documents_;
-                anchors_.clear();  // anchors belong to their document
-                break;
-            case YAML_SCALAR_EVENT: failure = on_scalar(e); break;
-            case YAML_ALIAS_EVENT: failure = on_alias(e); break;
-            case YAML_SEQUENCE_START_EVENT:
-            case YAML_MAPPING_START_EVENT: failure = on_collection_start(e); break;
-            case YAML_SEQUENCE_END_EVENT:
-            case YAML_MAPPING_END_EVENT: failure = on_collection_end(e); break;
-            default: break;
+                case YAML_DOCUMENT_START_EVENT:
+                    ++documents_;
+                    anchors_.clear();  // anchors belong to their document
+                    break;
+                case YAML_SCALAR_EVENT:
+                    failure = on_scalar(e);
+                    break;
+                case YAML_ALIAS_EVENT:
+                    failure = on_alias(e);
+                    break;
+                case YAML_SEQUENCE_START_EVENT:
+                case YAML_MAPPING_START_EVENT:
+                    failure = on_collection_start(e);
+                    break;
+                case YAML_SEQUENCE_END_EVENT:
+                case YAML_MAPPING_END_EVENT:
+                    failure = on_collection_end(e);
+                    break;
+                default:
+                    break;
             }
             if (failure) return std::unexpected(*failure);
             if (e.type == YAML_STREAM_END_EVENT) break;
@@ -264,7 +274,8 @@ private:
 
     ConfigLoadError parser_error(const yaml_parser_t& parser) const {
         const char* problem = parser.problem ? parser.problem : "cannot parse the YAML text";
-        if (parser.error == YAML_MEMORY_ERROR) return ConfigLoadError{"out of memory while parsing " + *file_};
+        if (parser.error == YAML_MEMORY_ERROR)
+            return ConfigLoadError{"out of memory while parsing " + *file_};
         if (parser.error == YAML_READER_ERROR)
             return error_at(problem, mark_of_offset(text_, parser.problem_offset));
         return error_at(problem, mark_of(parser.problem_mark));
@@ -276,7 +287,8 @@ private:
     }
 
     std::optional<ConfigLoadError> on_scalar(const yaml_event_t& e) {
-        std::string_view text(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
+        std::string_view text(reinterpret_cast<const char*>(e.data.scalar.value),
+                              e.data.scalar.length);
         Node node;
         // Only unquoted scalars are typed; quoted and block scalars are texts.
         if (e.data.scalar.style == YAML_PLAIN_SCALAR_STYLE)
@@ -293,7 +305,8 @@ private:
         auto found = anchors_.find(name);
         // An anchor is known once its node is complete, so a node cannot
         // contain an alias of itself.
-        if (found == anchors_.end()) return error_at("found undefined alias", mark_of(e.start_mark));
+        if (found == anchors_.end())
+            return error_at("found undefined alias", mark_of(e.start_mark));
         const Node& anchored = found->second;
         if (stack_.size() + anchored.height > MAX_NESTING)
             return error_at(nesting_problem(), mark_of(e.start_mark));
@@ -410,12 +423,14 @@ ConfigValue::Data plain_scalar_value(std::string_view text) {
 
 std::expected<ConfigValue, ConfigLoadError> parse_config_text(std::string_view bytes,
                                                               std::string_view file_name) {
-    if (!text::is_valid_utf8(bytes)) return std::unexpected(ConfigLoadError{"stream did not contain valid UTF-8"});
+    if (!text::is_valid_utf8(bytes))
+        return std::unexpected(ConfigLoadError{"stream did not contain valid UTF-8"});
     if (bytes.starts_with(UTF8_BOM)) bytes.remove_prefix(UTF8_BOM.size());
     try {
         return TreeBuilder(bytes, file_name).run();
     } catch (const std::bad_alloc&) {
-        return std::unexpected(ConfigLoadError{"out of memory while reading " + std::string(file_name)});
+        return std::unexpected(
+            ConfigLoadError{"out of memory while reading " + std::string(file_name)});
     }
 }
 

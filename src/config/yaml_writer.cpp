@@ -13,7 +13,9 @@
 namespace varnelo {
 namespace {
 
-const yaml_char_t* bytes_of(std::string_view s) { return reinterpret_cast<const yaml_char_t*>(s.data()); }
+const yaml_char_t* bytes_of(std::string_view s) {
+    return reinterpret_cast<const yaml_char_t*>(s.data());
+}
 
 int on_output(void* data, unsigned char* buffer, size_t size) {
     static_cast<std::string*>(data)->append(reinterpret_cast<const char*>(buffer), size);

@@ -1,7 +1,7 @@
 #include <atomic>
 
-#include "log/stdout_log.hpp"
 #include "log/console_logger.hpp"
+#include "log/stdout_log.hpp"
 #include "win/console.hpp"
 #include "win/environment.hpp"
 #include "win/wide.hpp"

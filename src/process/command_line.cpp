@@ -226,9 +226,8 @@ std::expected<LaunchPlan, IoError> plan_launch(std::string_view program, std::st
     // text it was given: "run.bat." and "run.bat::$DATA" are run.bat. A
     // "\\?\" path is full already and the system leaves it as it is, so it
     // is not resolved here either (Wine's resolution would drop its dots).
-    std::optional<std::string> full = search.full_path && !is_unnormalised(*found)
-                                          ? search.full_path(*found)
-                                          : std::nullopt;
+    std::optional<std::string> full =
+        search.full_path && !is_unnormalised(*found) ? search.full_path(*found) : std::nullopt;
     std::string opened = opened_file_path(full ? *full : *found);
     if (!is_batch_file(opened)) {
         std::expected<std::string, IoError> line = program_command_line(program, argument);

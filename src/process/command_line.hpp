@@ -18,7 +18,7 @@ struct ProgramSearch {
     std::string exe_folder;      ///< folder of the running tool's exe (empty: unknown)
     std::string system_folder;   ///< Windows system folder (empty: unknown)
     std::string windows_folder;  ///< Windows folder (empty: unknown)
-    std::optional<std::string> path_variable;        ///< "PATH", when set
+    std::optional<std::string> path_variable;             ///< "PATH", when set
     std::function<bool(const std::string&)> path_exists;  ///< the path's attributes can be read
     /// The full path the system makes of a path (GetFullPathNameW); nothing,
     /// or no function, leaves the path as it is.

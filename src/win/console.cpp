@@ -53,8 +53,7 @@ bool write_wide(HANDLE stream, std::wstring_view text) {
         // Old consoles refuse very large single writes; 8 K characters is safe.
         DWORD chunk = text.size() > 8192 ? 8192 : DWORD(text.size());
         // Never split a surrogate pair between two writes.
-        if (chunk < text.size() && chunk > 1 && text::is_high_surrogate(text[chunk - 1]))
-            --chunk;
+        if (chunk < text.size() && chunk > 1 && text::is_high_surrogate(text[chunk - 1])) --chunk;
         DWORD done = 0;
         if (!WriteConsoleW(stream, text.data(), chunk, &done, nullptr) || done == 0) return false;
         text.remove_prefix(done);
@@ -101,8 +100,7 @@ bool write_stream(HANDLE stream, std::string_view utf8) {
     if (utf8.empty()) return true;
     DWORD mode = 0;
     bool console = GetConsoleMode(stream, &mode) != FALSE;
-    if (output_form(console) == OutputForm::WideConsole)
-        return write_wide(stream, to_wide(utf8));
+    if (output_form(console) == OutputForm::WideConsole) return write_wide(stream, to_wide(utf8));
     return write_bytes(stream, utf8);
 }
 

@@ -19,7 +19,9 @@ std::optional<std::uint32_t> path_attributes(const std::wstring& path);
 
 /// The path's attributes can be read, links followed: what "exists" means
 /// to the store and to the program search.
-inline bool path_exists(std::string_view utf8_path) { return path_attributes(utf8_path).has_value(); }
+inline bool path_exists(std::string_view utf8_path) {
+    return path_attributes(utf8_path).has_value();
+}
 
 /// The path names a file, not a folder, links followed.
 bool is_file(std::string_view utf8_path);

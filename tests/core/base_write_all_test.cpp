@@ -15,7 +15,8 @@ struct ScriptedWriter {
     std::string written;
 
     std::expected<std::size_t, IoError> operator()(std::string_view bytes) {
-        if (script.empty()) return std::unexpected(IoError::fixed(ErrorKind::Other, "script ran out"));
+        if (script.empty())
+            return std::unexpected(IoError::fixed(ErrorKind::Other, "script ran out"));
         auto step = script.front();
         script.pop_front();
         if (!step) return step;

@@ -13,7 +13,8 @@ using enum UsageErrorKind;
 
 // The words after the program, split as a command line would be.
 ParseOutcome parse(std::u16string_view args) {
-    std::vector<std::u16string> words = split_command_line(u"varnelo.exe " + std::u16string(args), u"");
+    std::vector<std::u16string> words =
+        split_command_line(u"varnelo.exe " + std::u16string(args), u"");
     return parse_flags(std::span(words).subspan(1));
 }
 
@@ -62,18 +63,12 @@ TEST(CliFlags, AcceptedCommandLines) {
 
 TEST(CliFlags, HelpAndVersionEndTheParse) {
     const Case cases[] = {
-        {u"-h", HelpRequested{}},
-        {u"--help", HelpRequested{}},
-        {u"-d --help", HelpRequested{}},
-        {u"--help --foo", HelpRequested{}},
-        {u"-dh", HelpRequested{}},
-        {u"-hx", HelpRequested{}},
-        {u"-d -h -d", HelpRequested{}},
-        {u"-V", VersionRequested{}},
-        {u"--version", VersionRequested{}},
-        {u"-Vh", VersionRequested{}},
-        {u"-V --help", VersionRequested{}},
-        {u"-r --version foo", VersionRequested{}},
+        {u"-h", HelpRequested{}},           {u"--help", HelpRequested{}},
+        {u"-d --help", HelpRequested{}},    {u"--help --foo", HelpRequested{}},
+        {u"-dh", HelpRequested{}},          {u"-hx", HelpRequested{}},
+        {u"-d -h -d", HelpRequested{}},     {u"-V", VersionRequested{}},
+        {u"--version", VersionRequested{}}, {u"-Vh", VersionRequested{}},
+        {u"-V --help", VersionRequested{}}, {u"-r --version foo", VersionRequested{}},
     };
     for (const Case& c : cases) check(c);
 }
@@ -207,9 +202,8 @@ TEST(CliFlags, SimilarityComparesExactly) {
 
 TEST(CliFlags, Suggestions) {
     const std::pair<std::string_view, std::optional<FlagId>> cases[] = {
-        {"debgu", Debug}, {"verbose", Version}, {"conf", Config}, {"rest", Reset},
-        {"hlep", Help},   {"foo", {}},          {"cfg", {}},      {"", {}},
-        {"debet", Reset},
+        {"debgu", Debug}, {"verbose", Version}, {"conf", Config}, {"rest", Reset},  {"hlep", Help},
+        {"foo", {}},      {"cfg", {}},          {"", {}},         {"debet", Reset},
     };
     for (auto [typed, want] : cases) EXPECT_EQ(suggest_long_flag(typed), want) << typed;
 }

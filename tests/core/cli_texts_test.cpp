@@ -37,7 +37,8 @@ TEST(CliTexts, UsageErrorsPlain) {
          "\n"
          "  tip: a similar argument exists: '--debug'\n"
          "\n"
-         "Usage: vn -r --reset --debug" + more},
+         "Usage: vn -r --reset --debug" +
+             more},
         {{UnknownLong, "--foo", {}, {}, {}},
          "error: unexpected argument '--foo' found\n\nUsage: vn -r [OPTIONS]" + more},
         {{UnknownShort, "-x", {}, {}, {}},
@@ -46,20 +47,22 @@ TEST(CliTexts, UsageErrorsPlain) {
          "error: unexpected argument 'a b' found\n\nUsage: vn -r [OPTIONS]" + more},
         {{ValueAttached, "x", Debug, {}, {Debug}},
          "error: unexpected value 'x' for '--debug' found; no more were expected\n\n"
-         "Usage: vn -r --debug" + more},
+         "Usage: vn -r --debug" +
+             more},
         {{ValueAttached, "", Help, {}, {Config, Help}},
          "error: unexpected value '' for '--help' found; no more were expected\n\n"
-         "Usage: vn -r --config --help" + more},
+         "Usage: vn -r --config --help" +
+             more},
         {{Repeated, "--debug", Debug, {}, {}},
          "error: the argument '--debug' cannot be used multiple times\n\n"
-         "Usage: vn -r [OPTIONS]" + more},
+         "Usage: vn -r [OPTIONS]" +
+             more},
     };
     for (const Case& c : cases) EXPECT_EQ(render_plain(usage_error_text(c.error, "vn -r")), c.text);
 }
 
 TEST(CliTexts, UsageErrorsStyled) {
-    const std::string usage_more =
-        "\n\nFor more information, try '\x1b[1m--help\x1b[0m'.\n";
+    const std::string usage_more = "\n\nFor more information, try '\x1b[1m--help\x1b[0m'.\n";
     struct Case {
         UsageError error;
         std::string text;
@@ -70,23 +73,27 @@ TEST(CliTexts, UsageErrorsStyled) {
          "\n"
          "  \x1b[32mtip:\x1b[0m a similar argument exists: '\x1b[32m--debug\x1b[0m'\n"
          "\n"
-         "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m \x1b[1m--debug\x1b[0m" + usage_more},
+         "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m \x1b[1m--debug\x1b[0m" +
+             usage_more},
         {{ValueAttached, "x", Debug, {}, {Debug}},
          "\x1b[1m\x1b[31merror:\x1b[0m unexpected value '\x1b[33mx\x1b[0m' for "
          "'\x1b[1m--debug\x1b[0m' found; no more were expected\n"
          "\n"
-         "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m \x1b[1m--debug\x1b[0m" + usage_more},
+         "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m \x1b[1m--debug\x1b[0m" +
+             usage_more},
         // nothing to colour between the quotes: no bare pair of sequences
         {{ValueAttached, "", Debug, {}, {Debug}},
          "\x1b[1m\x1b[31merror:\x1b[0m unexpected value '' for "
          "'\x1b[1m--debug\x1b[0m' found; no more were expected\n"
          "\n"
-         "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m \x1b[1m--debug\x1b[0m" + usage_more},
+         "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m \x1b[1m--debug\x1b[0m" +
+             usage_more},
         {{Repeated, "--debug", Debug, {}, {}},
          "\x1b[1m\x1b[31merror:\x1b[0m the argument '\x1b[33m--debug\x1b[0m' cannot be used "
          "multiple times\n"
          "\n"
-         "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m [OPTIONS]" + usage_more},
+         "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m [OPTIONS]" +
+             usage_more},
     };
     for (const Case& c : cases) EXPECT_EQ(render_ansi(usage_error_text(c.error, "vn")), c.text);
 }
@@ -132,10 +139,12 @@ TEST(CliTexts, ReadCommandLine) {
         {u"C:\\x\\other.exe -V", OutputStream::Out, 0, "varnelo 0.1.0\n"},
         {u"vn.exe --debgu", OutputStream::Err, 2,
          "error: unexpected argument '--debgu' found\n\n"
-         "  tip: a similar argument exists: '--debug'\n\nUsage: vn.exe --debug" + more},
+         "  tip: a similar argument exists: '--debug'\n\nUsage: vn.exe --debug" +
+             more},
         {u"vn.exe -dd", OutputStream::Err, 2,
          "error: the argument '--debug' cannot be used multiple times\n\n"
-         "Usage: vn.exe [OPTIONS]" + more},
+         "Usage: vn.exe [OPTIONS]" +
+             more},
         {u"   x", OutputStream::Err, 2,
          "error: unexpected argument 'x' found\n\nUsage: varnelo [OPTIONS]" + more},
     };

@@ -54,8 +54,8 @@ TEST(CliWords, SplitsLikeTheCRuntime) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(split_command_line(c.line, u"C:\\own.exe"), c.words)
-            << text::utf16_to_utf8_lossy(c.line)
-            << " gave " << show(split_command_line(c.line, u"C:\\own.exe"));
+            << text::utf16_to_utf8_lossy(c.line) << " gave "
+            << show(split_command_line(c.line, u"C:\\own.exe"));
     }
 }
 

@@ -76,11 +76,13 @@ Case autoclose_case(const char* value, Expected expected) {
 }
 
 Case fallback_case(const char* value, Expected expected) {
-    return {value, file([&](FileText& f) { f.fallback_program = std::string(" ") + value; }), expected};
+    return {value, file([&](FileText& f) { f.fallback_program = std::string(" ") + value; }),
+            expected};
 }
 
 Case extensions_case(const char* value, Expected expected) {
-    return {value, file([&](FileText& f) { f.support_extensions = std::string(" ") + value; }), expected};
+    return {value, file([&](FileText& f) { f.support_extensions = std::string(" ") + value; }),
+            expected};
 }
 
 Expected autoclose_is(bool on) {
@@ -187,8 +189,7 @@ TEST(ConfigDecode, TextFields) {
          not_string("unit value", "cimco_path")},
         {"output_path list", file([](FileText& f) { f.output_path = "\n- a"; }),
          not_string("sequence", "output_path")},
-        {"output_path from an alias",
-         file([](FileText& f) {
+        {"output_path from an alias", file([](FileText& f) {
              f.cimco_path = " &p D:\\shared";
              f.output_path = " *p";
          }),
@@ -223,42 +224,43 @@ TEST(ConfigDecode, Keys) {
     const AppConfig base = base_record();
     const Case cases[] = {
         {"the default file", file([](FileText&) {}), base},
-        {"extra keys", file([](FileText& f) { f.extra = "editor: vim\nnested:\n  cimco_path: x\n"; }), base},
+        {"extra keys",
+         file([](FileText& f) { f.extra = "editor: vim\nnested:\n  cimco_path: x\n"; }), base},
         {"byte-order mark", "\xEF\xBB\xBF" + file([](FileText&) {}), base},
         {"keys in another order",
-         "autoclose: true\nsupport_extensions: []\noutput_path: o\nfallback_program: f\ncimco_path: c\n",
+         "autoclose: true\nsupport_extensions: []\noutput_path: o\nfallback_program: "
+         "f\ncimco_path: c\n",
          AppConfig{"c", "f", "o", {}, true}},
         {"a repeated key: the last value", file([](FileText& f) { f.extra = "autoclose: yes\n"; }),
          autoclose_is(true)},
         {"empty file", "", "missing field `cimco_path`"},
         {"root list", "- cimco_path: x\n", "missing field `cimco_path`"},
         {"root text", "cimco_path\n", "missing field `cimco_path`"},
-        {"another letter case",
-         "CIMCO_PATH: x\n" + file([](FileText& f) { f.cimco_path.reset(); }), "missing field `cimco_path`"},
+        {"another letter case", "CIMCO_PATH: x\n" + file([](FileText& f) { f.cimco_path.reset(); }),
+         "missing field `cimco_path`"},
         {"a key with a trailing space",
-         "'cimco_path ': x\n" + file([](FileText& f) { f.cimco_path.reset(); }), "missing field `cimco_path`"},
+         "'cimco_path ': x\n" + file([](FileText& f) { f.cimco_path.reset(); }),
+         "missing field `cimco_path`"},
         {"fallback_program missing", file([](FileText& f) { f.fallback_program.reset(); }),
          "missing field `fallback_program`"},
-        {"the first missing field in field order",
-         file([](FileText& f) {
+        {"the first missing field in field order", file([](FileText& f) {
              f.autoclose.reset();
              f.output_path.reset();
          }),
          "missing field `output_path`"},
         {"support_extensions missing", file([](FileText& f) { f.support_extensions.reset(); }),
          "missing field `support_extensions`"},
-        {"autoclose missing", file([](FileText& f) { f.autoclose.reset(); }), "missing field `autoclose`"},
-        {"a missing field before a wrong value",
-         file([](FileText& f) {
+        {"autoclose missing", file([](FileText& f) { f.autoclose.reset(); }),
+         "missing field `autoclose`"},
+        {"a missing field before a wrong value", file([](FileText& f) {
              f.cimco_path = "";
              f.autoclose.reset();
          }),
          "missing field `autoclose`"},
-        {"wrong values: the first in field order",
-         "autoclose: auto\n" + file([](FileText& f) {
-             f.autoclose.reset();
-             f.output_path = " [x]";
-         }),
+        {"wrong values: the first in field order", "autoclose: auto\n" + file([](FileText& f) {
+                                                       f.autoclose.reset();
+                                                       f.output_path = " [x]";
+                                                   }),
          not_string("sequence", "output_path")},
     };
     for (const Case& c : cases) check(c);
@@ -269,7 +271,8 @@ TEST(ConfigDecode, DefaultTextDecodesToTheDefaultRecord) {
         AppConfig def = default_config_for(login);
         FileText f;
         f.output_path = " Z:\\Creo Settings TQR\\" + login + "_6_0\\NC_OUT";
-        if (login.find(" #") != std::string::npos) f.output_path = " '" + f.output_path->substr(1) + "'";
+        if (login.find(" #") != std::string::npos)
+            f.output_path = " '" + f.output_path->substr(1) + "'";
         f.support_extensions = "\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n- h";
         auto tree = parse_config_text(f.text(), "config.yml");
         ASSERT_TRUE(tree.has_value());

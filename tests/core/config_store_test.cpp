@@ -48,7 +48,7 @@ struct Fault {
     // many bytes and returns the count (a partial write) instead.
     std::uint32_t code = 5;
     std::size_t take = 0;
-    bool zero = false;                  // Write takes nothing and reports 0
+    bool zero = false;                             // Write takes nothing and reports 0
     std::function<void(FakeFolder&)> before = {};  // run before the step, which then goes on
 };
 
@@ -383,7 +383,13 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
         // Nothing in it to keep: deleted, and the older backup stays.
         {"an empty file", "", {}, "undecodable reason " + first, {}, d, OLDER},
         {"a file of blank lines", "\r\n  \n\n", {}, "undecodable reason " + first, {}, d, OLDER},
-        {"a byte-order mark alone", "\xEF\xBB\xBF", {}, "undecodable reason " + first, {}, d, OLDER},
+        {"a byte-order mark alone",
+         "\xEF\xBB\xBF",
+         {},
+         "undecodable reason " + first,
+         {},
+         d,
+         OLDER},
         {"a byte-order mark and a line end",
          "\xEF\xBB\xBF\r\n",
          {},
@@ -400,14 +406,34 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          OLDER},
         // The tool's own text, cut short by an earlier run that was killed
         // (or by a power cut): deleted, parsing or not, and the older backup stays.
-        {"the defaults cut at a line end", d.substr(0, d.find("output_path")), {},
-         "undecodable reason " + first, {}, d, OLDER},
-        {"the defaults cut inside a key, which does not parse", d.substr(0, d.find("output_path") + 6),
-         {}, "undecodable reason " + first, {}, d, OLDER},
-        {"NUL bytes where the text never reached the disk", std::string(300, '\0'), {},
-         "undecodable reason " + first, {}, d, OLDER},
-        {"NUL bytes and line ends", std::string("\0\0\n\0\r\n", 6), {},
-         "undecodable reason " + first, {}, d, OLDER},
+        {"the defaults cut at a line end",
+         d.substr(0, d.find("output_path")),
+         {},
+         "undecodable reason " + first,
+         {},
+         d,
+         OLDER},
+        {"the defaults cut inside a key, which does not parse",
+         d.substr(0, d.find("output_path") + 6),
+         {},
+         "undecodable reason " + first,
+         {},
+         d,
+         OLDER},
+        {"NUL bytes where the text never reached the disk",
+         std::string(300, '\0'),
+         {},
+         "undecodable reason " + first,
+         {},
+         d,
+         OLDER},
+        {"NUL bytes and line ends",
+         std::string("\0\0\n\0\r\n", 6),
+         {},
+         "undecodable reason " + first,
+         {},
+         d,
+         OLDER},
         {"a cut file that cannot be deleted stays, with its error",
          d.substr(0, d.find("output_path") + 6),
          {{Step::Remove, 0, 5}},
@@ -416,20 +442,38 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          d.substr(0, d.find("output_path") + 6),
          OLDER},
         // A user's file that does not parse is theirs to mend: left as it is.
-        {"a user's file that does not parse", "cimco_path: [\n", {}, "",
-         "did not find expected node content at line 2 column 1 in config.yml", "cimco_path: [\n",
+        {"a user's file that does not parse",
+         "cimco_path: [\n",
+         {},
+         "",
+         "did not find expected node content at line 2 column 1 in config.yml",
+         "cimco_path: [\n",
          OLDER},
-        {"a tab holds something: a parse error, no deletion", "\t\n", {}, "",
-         "found character that cannot start any token at line 1 column 1 in config.yml", "\t\n",
+        {"a tab holds something: a parse error, no deletion",
+         "\t\n",
+         {},
+         "",
+         "found character that cannot start any token at line 1 column 1 in config.yml",
+         "\t\n",
          OLDER},
         {"a file that starts like the defaults and goes on is the user's",
-         d.substr(0, d.find("output_path")) + "autoclose: auto\n", {},
-         "undecodable reason backed-up " + first, {}, d,
+         d.substr(0, d.find("output_path")) + "autoclose: auto\n",
+         {},
+         "undecodable reason backed-up " + first,
+         {},
+         d,
          d.substr(0, d.find("output_path")) + "autoclose: auto\n"},
-        {"a few letters are something to keep", "ab\n", {}, "undecodable reason backed-up " + first,
-         {}, d, "ab\n"},
+        {"a few letters are something to keep",
+         "ab\n",
+         {},
+         "undecodable reason backed-up " + first,
+         {},
+         d,
+         "ab\n"},
         {"a user's file with a NUL byte inside stays, with its error",
-         std::string("cimco_path: a\0b\n", 16), {}, "",
+         std::string("cimco_path: a\0b\n", 16),
+         {},
+         "",
          "control characters are not allowed at line 1 column 14 in config.yml",
          std::string("cimco_path: a\0b\n", 16),
          OLDER},
@@ -452,11 +496,13 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
         // has backed it up and written the defaults, which the next pass loads.
         {"another run sets the file aside first",
          USERS,
-         {{.step = Step::Move, .before = [](FakeFolder& f) {
-               f.put(BACKUP, *f.at(FILE_PATH));
-               f.files.erase(FILE_PATH);
-               f.put(FILE_PATH, default_text());
-           }}},
+         {{.step = Step::Move,
+           .before =
+               [](FakeFolder& f) {
+                   f.put(BACKUP, *f.at(FILE_PATH));
+                   f.files.erase(FILE_PATH);
+                   f.put(FILE_PATH, default_text());
+               }}},
          "undecodable reason",
          {},
          d,
@@ -481,7 +527,8 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          USERS},
         {"config.yml a folder, and the only file vanishes on the first pass",
          {},
-         {{.step = Step::Open, .before = [](FakeFolder& f) { f.files.erase(FILE_PATH + ".yaml"); }}},
+         {{.step = Step::Open,
+           .before = [](FakeFolder& f) { f.files.erase(FILE_PATH + ".yaml"); }}},
          "",
          NO_FILE,
          {},
@@ -524,7 +571,8 @@ TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {
     // Deleted between being seen and being opened: go on as a later run would.
     FakeFolder gone;
     gone.put(FILE_PATH, USERS);
-    gone.faults = {{.step = Step::Open, .before = [&](FakeFolder&) { gone.files.erase(FILE_PATH); }}};
+    gone.faults = {
+        {.step = Step::Open, .before = [&](FakeFolder&) { gone.files.erase(FILE_PATH); }}};
     test::Collect log2;
     loaded = load_config(gone, defaults);
     ASSERT_TRUE(loaded.has_value()) << loaded.error().message;

@@ -19,11 +19,16 @@ namespace varnelo {
 
 // Failure output shows trees in a compact flow form.
 void PrintTo(const ConfigValue& v, std::ostream* os) {
-    if (v.is_null()) *os << "null";
-    else if (const bool* b = v.as_bool()) *os << (*b ? "true" : "false");
-    else if (const std::int64_t* i = v.as_int()) *os << "int " << *i;
-    else if (const double* f = v.as_float()) *os << "float " << *f;
-    else if (const std::string* s = v.as_text()) *os << '"' << *s << '"';
+    if (v.is_null())
+        *os << "null";
+    else if (const bool* b = v.as_bool())
+        *os << (*b ? "true" : "false");
+    else if (const std::int64_t* i = v.as_int())
+        *os << "int " << *i;
+    else if (const double* f = v.as_float())
+        *os << "float " << *f;
+    else if (const std::string* s = v.as_text())
+        *os << '"' << *s << '"';
     else if (const ConfigValue::List* l = v.as_list()) {
         *os << '[';
         for (const ConfigValue& e : *l) PrintTo(e, os), *os << ", ";
@@ -47,8 +52,12 @@ ConfigValue b(bool x) { return value(x); }
 ConfigValue i(std::int64_t x) { return value(x); }
 ConfigValue f(double x) { return value(x); }
 ConfigValue t(std::string x) { return value(std::move(x)); }
-ConfigValue list(std::initializer_list<ConfigValue> items) { return value(ConfigValue::List(items)); }
-ConfigValue map(std::initializer_list<ConfigEntry> entries) { return value(ConfigValue::Mapping(entries)); }
+ConfigValue list(std::initializer_list<ConfigValue> items) {
+    return value(ConfigValue::List(items));
+}
+ConfigValue map(std::initializer_list<ConfigEntry> entries) {
+    return value(ConfigValue::Mapping(entries));
+}
 
 std::string default_text(std::string_view output_path_line) {
     return "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\n"
@@ -87,7 +96,8 @@ TEST(ConfigYaml, DefaultRecordText) {
         {"ivan#2", "output_path: Z:\\Creo Settings TQR\\ivan#2_6_0\\NC_OUT"},
         // Characters beyond U+FFFF are written as they are, in every style.
         {"ivan😀", "output_path: Z:\\Creo Settings TQR\\ivan😀_6_0\\NC_OUT"},
-        {"\U00010000", "output_path: Z:\\Creo Settings TQR\\\U00010000_6_0\\NC_OUT"},  // the first of them
+        {"\U00010000",
+         "output_path: Z:\\Creo Settings TQR\\\U00010000_6_0\\NC_OUT"},  // the first of them
         {"𝔸😀 #1", "output_path: 'Z:\\Creo Settings TQR\\𝔸😀 #1_6_0\\NC_OUT'"},
         {"\x01😀", "output_path: \"Z:\\\\Creo Settings TQR\\\\\\x01😀_6_0\\\\NC_OUT\""},
         // However long, a line is never wrapped.
@@ -102,9 +112,9 @@ TEST(ConfigYaml, DefaultRecordText) {
          "output_path: Z:\\Creo Settings TQR\\" + private_use(0xE001, 0xF8FF) + "😀_6_0\\NC_OUT"},
         {private_use(0xE000, 0xF8FE) + "😀",
          "output_path: Z:\\Creo Settings TQR\\" + private_use(0xE000, 0xF8FE) + "😀_6_0\\NC_OUT"},
-        {private_use(0xE000, 0xF8FF) + "😀",
-         "output_path: \"Z:\\\\Creo Settings TQR\\\\" + private_use(0xE000, 0xF8FF) +
-             "\\U0001F600_6_0\\\\NC_OUT\""},
+        {private_use(0xE000, 0xF8FF) + "😀", "output_path: \"Z:\\\\Creo Settings TQR\\\\" +
+                                                private_use(0xE000, 0xF8FF) +
+                                                "\\U0001F600_6_0\\\\NC_OUT\""},
     };
     for (const Case& c : cases) {
         auto text = config_to_yaml(default_config_for(c.login));
@@ -141,7 +151,9 @@ TEST(ConfigYaml, RecordsReadBackEqual) {
             c.output_path = "- dash: colon # hash 'single' \"double\" \\ \t tab";
             c.support_extensions = {"[flow]", "{map}", "&anchor", "*alias", "!tag", "%", "@", "`"};
         }),
-        with([](AppConfig& c) { c.output_path = std::string(5000, 'x') + " " + std::string(5000, 'y'); }),
+        with([](AppConfig& c) {
+            c.output_path = std::string(5000, 'x') + " " + std::string(5000, 'y');
+        }),
         with([](AppConfig& c) { c.cimco_path = std::string("nul\0byte and \x7f", 14); }),
         // Characters beyond U+FFFF in every scalar style, beside private-use
         // characters that the writer must not take for its own.
@@ -304,10 +316,10 @@ TEST(ConfigYaml, TextsToTrees) {
         {"root list", "- a\n- b\n", map({})},
         {"root scalar", "just text\n", map({})},
         {"mapping in order", "b: 1\na: x\n", map({{"b", i(1)}, {"a", t("x")}})},
-        {"quoted and block scalars are texts",
-         "a: '12'\nb: \"true\"\nc: |\n  12\nd: >-\n  null\n",
+        {"quoted and block scalars are texts", "a: '12'\nb: \"true\"\nc: |\n  12\nd: >-\n  null\n",
          map({{"a", t("12")}, {"b", t("true")}, {"c", t("12\n")}, {"d", t("null")}})},
-        {"empty values are null", "a:\nb: ~\nc: ''\n", map({{"a", null_v()}, {"b", null_v()}, {"c", t("")}})},
+        {"empty values are null", "a:\nb: ~\nc: ''\n",
+         map({{"a", null_v()}, {"b", null_v()}, {"c", t("")}})},
         {"keys stay as written", "Key: 1\n'key ': 2\n\"\": 3\n",
          map({{"Key", i(1)}, {"key ", i(2)}, {"", i(3)}})},
         {"keys that are not texts are dropped",
@@ -318,10 +330,15 @@ TEST(ConfigYaml, TextsToTrees) {
          "m: {a: 1, 1: x, b: 2, a: 3, b: 4, c: 5, a: 6}\n",
          map({{"m", map({{"a", i(6)}, {"b", i(4)}, {"c", i(5)}})}})},
         {"flow collections", "l: [1, two, {k: v}]\nm: {}\nn: []\n",
-         map({{"l", list({i(1), t("two"), map({{"k", t("v")}})})}, {"m", map({})}, {"n", list({})}})},
+         map({{"l", list({i(1), t("two"), map({{"k", t("v")}})})},
+              {"m", map({})},
+              {"n", list({})}})},
         {"block list not indented under its key", "l:\n- a\n-\n- - b\n",
          map({{"l", list({t("a"), null_v(), list({t("b")})})}})},
-        {"byte-order mark", "\xEF\xBB\xBF" "a: 1\n", map({{"a", i(1)}})},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "a: 1\n",
+         map({{"a", i(1)}})},
         {"Cyrillic", "путь: Деталь №1\n", map({{"путь", t("Деталь №1")}})},
         {"CR LF line ends", "a: 1\r\nb: 2\r\n", map({{"a", i(1)}, {"b", i(2)}})},
         {"anchors and aliases", "base: &b [nc, h]\ncopy: *b\nname: &n x\nkey_alias:\n  *n : y\n",
@@ -331,7 +348,8 @@ TEST(ConfigYaml, TextsToTrees) {
               {"key_alias", map({{"x", t("y")}})}})},
         {"an anchor defined again", "a: &x 1\nb: *x\nc: &x 2\nd: *x\n",
          map({{"a", i(1)}, {"b", i(1)}, {"c", i(2)}, {"d", i(2)}})},
-        {"tags are ignored", "a: !!str 12\nb: !custom text\n", map({{"a", i(12)}, {"b", t("text")}})},
+        {"tags are ignored", "a: !!str 12\nb: !custom text\n",
+         map({{"a", i(12)}, {"b", t("text")}})},
         {"explicit document end", "a: 1\n...\n", map({{"a", i(1)}})},
     };
     for (const TreeCase& c : cases) {
@@ -399,12 +417,17 @@ TEST(ConfigYaml, FileErrors) {
         std::string message;
     };
     const Case cases[] = {
-        {"Windows-1251 letters", "output_path: \xCF\xE0\xF0\xF2\n", "stream did not contain valid UTF-8"},
+        {"Windows-1251 letters", "output_path: \xCF\xE0\xF0\xF2\n",
+         "stream did not contain valid UTF-8"},
         {"a lone continuation byte", "a: \x80\n", "stream did not contain valid UTF-8"},
-        {"UTF-16 with its byte-order mark", std::string("\xFF\xFE" "a\0:\0", 6),
+        {"UTF-16 with its byte-order mark",
+         std::string("\xFF\xFE"
+                     "a\0:\0",
+                     6),
          "stream did not contain valid UTF-8"},
         {"two documents", "a: 1\n---\nb: 2\n", "Got 2 YAML documents, expected 1 in config.yml"},
-        {"three documents", "---\na: 1\n---\n---\n", "Got 3 YAML documents, expected 1 in config.yml"},
+        {"three documents", "---\na: 1\n---\n---\n",
+         "Got 3 YAML documents, expected 1 in config.yml"},
         {"a value where a key belongs", "a: 1\n b: 2\n",
          "mapping values are not allowed in this context at line 2 column 3 in config.yml"},
         {"an unclosed flow list", "a: [1, 2\nb: 3\n",
@@ -420,7 +443,8 @@ TEST(ConfigYaml, FileErrors) {
         // Only the first byte-order mark is skipped; a second one is a
         // character of the line.
         {"a value where a key belongs, after two byte-order marks",
-         "\xEF\xBB\xBF\xEF\xBB\xBF" "a: 1 b: 2\n",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a: 1 b: 2\n",
          "mapping values are not allowed in this context at line 1 column 8 in config.yml"},
         // Other line ends count as one line each, both in the parser's own
         // positions and in those of invalid characters; columns count
@@ -440,9 +464,12 @@ TEST(ConfigYaml, FileErrors) {
         {"a control character after NEL and Cyrillic", "a: 1\xC2\x85ключ: x\x01y\xC2\x85",
          "control characters are not allowed at line 2 column 8 in config.yml"},
         {"a control character after line and paragraph separators",
-         "a: 1\xE2\x80\xA8" "b: 2\xE2\x80\xA9" "c: x\x01y",
+         "a: 1\xE2\x80\xA8"
+         "b: 2\xE2\x80\xA9"
+         "c: x\x01y",
          "control characters are not allowed at line 3 column 5 in config.yml"},
-        {"an undefined alias", "a: *nowhere\n", "found undefined alias at line 1 column 4 in config.yml"},
+        {"an undefined alias", "a: *nowhere\n",
+         "found undefined alias at line 1 column 4 in config.yml"},
         {"an alias of the node being defined", "a: &x [*x]\n",
          "found undefined alias at line 1 column 8 in config.yml"},
         {"an alias of an anchor in the document before", "a: &x 1\n---\nb: *x\n",
@@ -450,9 +477,11 @@ TEST(ConfigYaml, FileErrors) {
         {"a syntax error in a later document", "a: 1\n---\nb: [\n",
          "did not find expected node content at line 4 column 1 in config.yml"},
         {"billion laughs", billion_laughs(),
-         "document too large after expanding anchors and aliases at line 5 column 15 in config.yml"},
+         "document too large after expanding anchors and aliases at line 5 column 15 in "
+         "config.yml"},
         {"anchors nested in anchors", nested_anchors(200, 1000),
-         "document too large after expanding anchors and aliases at line 1 column 4342 in config.yml"},
+         "document too large after expanding anchors and aliases at line 1 column 4342 in "
+         "config.yml"},
         {"anchors nested in anchored mappings", nested_anchors(200, 1000, true),
          "document too large after expanding anchors and aliases at line 1 column 4943 in "
          "config.yml"},

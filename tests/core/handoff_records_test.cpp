@@ -49,7 +49,8 @@ TEST(HandoffEditorLaunch, RecordsOfEachPath) {
     config.fallback_program = "notepad";
     const std::string nc = "Z:\\NC OUT\\p.nc";
     const IoError missing = IoError::os(2, "File not found.");
-    const IoError no_name = IoError::fixed(ErrorKind::InvalidInput, "program path has no file name");
+    const IoError no_name =
+        IoError::fixed(ErrorKind::InvalidInput, "program path has no file name");
     const IoError not_found = IoError::fixed(ErrorKind::NotFound, "program not found");
     const Record opening{LogLevel::Info, "Открытие УП в Cimco Edit"};
     const Record editor_failed{

@@ -69,13 +69,14 @@ TEST(HandoffCommandLine, ArgumentQuoting) {
         {"dir\\", "dir\\"},          // not wrapped: nothing to double
         {"a b\\", "\"a b\\\\\""},
         {"a b\\\\", "\"a b\\\\\\\\\""},
-        {"%PATH%&x", "%PATH%&x"},    // the C runtime gives these no meaning
+        {"%PATH%&x", "%PATH%&x"},  // the C runtime gives these no meaning
     };
     for (const Case& c : cases) EXPECT_EQ(quote_argument(c.argument), c.quoted) << c.argument;
 }
 
 TEST(HandoffCommandLine, ProgramForm) {
-    EXPECT_EQ(program_command_line("notepad", "C:\\NC OUT\\a.nc"), "\"notepad\" \"C:\\NC OUT\\a.nc\"");
+    EXPECT_EQ(program_command_line("notepad", "C:\\NC OUT\\a.nc"),
+              "\"notepad\" \"C:\\NC OUT\\a.nc\"");
     // The program text is quoted as configured, nothing inside it escaped.
     EXPECT_EQ(program_command_line("C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe", "p.nc"),
               "\"C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\" p.nc");
@@ -84,7 +85,8 @@ TEST(HandoffCommandLine, ProgramForm) {
 
 TEST(HandoffCommandLine, ProgramFormRoundTripsThroughTheRuntimeSplitting) {
     for (const std::string& arg : NASTY) {
-        std::expected<std::string, IoError> line = program_command_line("C:\\Program Files\\ed.exe", arg);
+        std::expected<std::string, IoError> line =
+            program_command_line("C:\\Program Files\\ed.exe", arg);
         ASSERT_TRUE(line.has_value()) << arg;
         EXPECT_EQ(crt_split(*line), (std::vector<std::string>{"C:\\Program Files\\ed.exe", arg}))
             << "argument: " << arg << "\nline: " << *line;
@@ -127,17 +129,30 @@ TEST(HandoffBatch, ArgumentEncoding) {
         {"a\"b", "\"a\"\"b\""},
         {"a\\\"b", "\"a\\\\\"\"b\""},
         {"a\\\\\"b", "\"a\\\\\\\\\"\"b\""},
-        {"dir\\", "\"dir\\\\\""},      // a final backslash forces quotes, then is doubled
+        {"dir\\", "\"dir\\\\\""},  // a final backslash forces quotes, then is doubled
         {"a\\b", "a\\b"},
         {"a\\\\ b\\\\", "\"a\\\\ b\\\\\\\\\""},
-        {"a\x01" "b", "\"a\x01" "b\""},
+        {"a\x01"
+         "b",
+         "\"a\x01"
+         "b\""},
         {"a\x7f", "\"a\x7f\""},
-        {"a\xC2\x85" "b", "\"a\xC2\x85" "b\""},  // U+0085, a control character outside ASCII
-        {"a\xC2\x9F" "b", "\"a\xC2\x9F" "b\""},  // U+009F, the last of them
-        {"a\xC2\xA0" "b", "a\xC2\xA0" "b"},        // U+00A0 is no control character
+        {"a\xC2\x85"
+         "b",
+         "\"a\xC2\x85"
+         "b\""},  // U+0085, a control character outside ASCII
+        {"a\xC2\x9F"
+         "b",
+         "\"a\xC2\x9F"
+         "b\""},  // U+009F, the last of them
+        {"a\xC2\xA0"
+         "b",
+         "a\xC2\xA0"
+         "b"},  // U+00A0 is no control character
         {"\t", "\"\t\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(encode_batch_argument(c.argument), c.encoded) << c.argument;
+    for (const Case& c : cases)
+        EXPECT_EQ(encode_batch_argument(c.argument), c.encoded) << c.argument;
 }
 
 // Each ASCII character on its own, between two letters: the ones written
@@ -171,8 +186,10 @@ char operator_outside_quotes(std::string_view line) {
     command = command.substr(1, command.size() - 2);
     bool quoted = false;
     for (char c : command) {
-        if (c == '"') quoted = !quoted;
-        else if (!quoted && std::string_view("&|<>()^").find(c) != std::string_view::npos) return c;
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && std::string_view("&|<>()^").find(c) != std::string_view::npos)
+            return c;
     }
     return 0;
 }
@@ -187,7 +204,8 @@ bool percents_neutralised(std::string_view encoded) {
 
 TEST(HandoffBatch, NastyArgumentsStayText) {
     for (const std::string& arg : NASTY) {
-        std::expected<std::string, IoError> line = batch_command_line("C:\\tools\\fallback.bat", arg);
+        std::expected<std::string, IoError> line =
+            batch_command_line("C:\\tools\\fallback.bat", arg);
         if (arg.find('\n') != std::string::npos) {
             EXPECT_FALSE(line.has_value()) << arg;
             continue;
@@ -197,13 +215,15 @@ TEST(HandoffBatch, NastyArgumentsStayText) {
         std::expected<std::string, IoError> encoded = encode_batch_argument(arg);
         ASSERT_TRUE(encoded.has_value());
         EXPECT_TRUE(percents_neutralised(*encoded)) << *encoded;
-        EXPECT_EQ(*line, "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\tools\\fallback.bat\" " + *encoded + "\"");
+        EXPECT_EQ(*line,
+                  "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\tools\\fallback.bat\" " + *encoded + "\"");
     }
 }
 
 TEST(HandoffBatch, CommandLine) {
-    EXPECT_EQ(batch_command_line("C:\\t\\fb.cmd", "C:\\NC OUT\\a&b%x%.nc"),
-              "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.cmd\" \"C:\\NC OUT\\a&b%%cd:~,%x%%cd:~,%.nc\"\"");
+    EXPECT_EQ(
+        batch_command_line("C:\\t\\fb.cmd", "C:\\NC OUT\\a&b%x%.nc"),
+        "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.cmd\" \"C:\\NC OUT\\a&b%%cd:~,%x%%cd:~,%.nc\"\"");
     EXPECT_EQ(batch_command_line("C:\\t\\fb.bat", "C:\\NC\\P.NC"),
               "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.bat\" C:\\NC\\P.NC\"");
     // cmd.exe would expand %OS% in the program path and run another batch file.
@@ -218,9 +238,10 @@ TEST(HandoffBatch, CommandLine) {
 }
 
 TEST(HandoffBatch, Refusals) {
-    const IoError bad_path =
-        IoError::fixed(ErrorKind::InvalidInput, "Windows file names may not contain `\"` or end with `\\`");
-    const IoError bad_argument = IoError::fixed(ErrorKind::InvalidInput, "batch file arguments are invalid");
+    const IoError bad_path = IoError::fixed(
+        ErrorKind::InvalidInput, "Windows file names may not contain `\"` or end with `\\`");
+    const IoError bad_argument =
+        IoError::fixed(ErrorKind::InvalidInput, "batch file arguments are invalid");
     EXPECT_EQ(bad_path.message, R"(Windows file names may not contain `"` or end with `\`)");
     struct Case {
         std::string path;
@@ -228,14 +249,13 @@ TEST(HandoffBatch, Refusals) {
         IoError error;
     };
     const Case cases[] = {
-        {"C:\\a\"b.bat", "x", bad_path},
-        {"C:\\dir\\", "x", bad_path},
-        {"C:\\a.bat", "a\nb", bad_argument},
-        {"C:\\a.bat", "a\rb", bad_argument},
+        {"C:\\a\"b.bat", "x", bad_path},     {"C:\\dir\\", "x", bad_path},
+        {"C:\\a.bat", "a\nb", bad_argument}, {"C:\\a.bat", "a\rb", bad_argument},
         {"C:\\a.bat", "\n", bad_argument},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(batch_command_line(c.path, c.argument), std::unexpected(c.error)) << c.path << c.argument;
+        EXPECT_EQ(batch_command_line(c.path, c.argument), std::unexpected(c.error))
+            << c.path << c.argument;
 }
 
 // A file system of listed paths; every query is noted. A path resolves to
@@ -263,7 +283,8 @@ ProgramSearch search_over(FakeFiles& fs, std::optional<std::string> path_variabl
 }
 
 TEST(HandoffProgramLookup, FindsTheFile) {
-    const IoError no_name = IoError::fixed(ErrorKind::InvalidInput, "program path has no file name");
+    const IoError no_name =
+        IoError::fixed(ErrorKind::InvalidInput, "program path has no file name");
     const IoError not_found = IoError::fixed(ErrorKind::NotFound, "program not found");
     const std::string PATH = "C:\\bin;;D:\\more\\;C:\\last";
     struct Case {
@@ -284,15 +305,20 @@ TEST(HandoffProgramLookup, FindsTheFile) {
         {"rel/prog", {"rel/prog.exe"}, "rel/prog.exe"},
         {"notepad.exe\\x", {}, "notepad.exe\\x"},
         // A bare name: tool folder, system folder, Windows folder, PATH.
-        {"notepad", {"C:\\windows\\system32\\notepad.exe", "C:\\windows\\notepad.exe"},
+        {"notepad",
+         {"C:\\windows\\system32\\notepad.exe", "C:\\windows\\notepad.exe"},
          "C:\\windows\\system32\\notepad.exe"},
-        {"notepad", {"C:\\tool\\notepad.exe", "C:\\windows\\system32\\notepad.exe"}, "C:\\tool\\notepad.exe"},
-        {"notepad", {"C:\\windows\\notepad.exe", "C:\\bin\\notepad.exe"}, "C:\\windows\\notepad.exe"},
+        {"notepad",
+         {"C:\\tool\\notepad.exe", "C:\\windows\\system32\\notepad.exe"},
+         "C:\\tool\\notepad.exe"},
+        {"notepad",
+         {"C:\\windows\\notepad.exe", "C:\\bin\\notepad.exe"},
+         "C:\\windows\\notepad.exe"},
         {"ed", {"D:\\more\\ed.exe", "C:\\last\\ed.exe"}, "D:\\more\\ed.exe"},
         {"ed", {"C:\\last\\ed.exe"}, "C:\\last\\ed.exe"},
-        {"fb.bat", {"C:\\bin\\fb.bat"}, "C:\\bin\\fb.bat"},          // a dot: no ".exe" added
+        {"fb.bat", {"C:\\bin\\fb.bat"}, "C:\\bin\\fb.bat"},  // a dot: no ".exe" added
         {"my.editor", {"C:\\bin\\my.editor.exe"}, std::unexpected(not_found)},
-        {"prog", {"C:\\bin\\prog"}, std::unexpected(not_found)},    // no dot: only prog.exe counts
+        {"prog", {"C:\\bin\\prog"}, std::unexpected(not_found)},  // no dot: only prog.exe counts
         {"missing", {}, std::unexpected(not_found)},
     };
     for (const Case& c : cases) {
@@ -307,20 +333,24 @@ TEST(HandoffProgramLookup, SearchOrderAndSkippedFolders) {
     FakeFiles fs;
     ProgramSearch search = search_over(fs, ";C:\\bin;");
     search.exe_folder.clear();  // the tool's own path could not be read
-    EXPECT_EQ(find_program_file("ed", search), std::unexpected(IoError::fixed(ErrorKind::NotFound, "program not found")));
-    EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\windows\\system32\\ed.exe", "C:\\windows\\ed.exe",
-                                                    "C:\\bin\\ed.exe"}));
+    EXPECT_EQ(find_program_file("ed", search),
+              std::unexpected(IoError::fixed(ErrorKind::NotFound, "program not found")));
+    EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\windows\\system32\\ed.exe",
+                                                    "C:\\windows\\ed.exe", "C:\\bin\\ed.exe"}));
     fs.queries.clear();
     EXPECT_FALSE(find_program_file("ed", search_over(fs, std::nullopt)).has_value());
-    EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\tool\\ed.exe", "C:\\windows\\system32\\ed.exe",
-                                                    "C:\\windows\\ed.exe"}));
+    EXPECT_EQ(fs.queries,
+              (std::vector<std::string>{"C:\\tool\\ed.exe", "C:\\windows\\system32\\ed.exe",
+                                        "C:\\windows\\ed.exe"}));
     // A PATH taken out of a search that had one is not read either.
     fs.queries.clear();
-    ProgramSearch no_path = search_over(fs, "C:\\Program Files\\Common Files\\Brenwick Shared\\bin;C:\\bin");
+    ProgramSearch no_path =
+        search_over(fs, "C:\\Program Files\\Common Files\\Brenwick Shared\\bin;C:\\bin");
     no_path.path_variable.reset();
     EXPECT_FALSE(find_program_file("ed", no_path).has_value());
-    EXPECT_EQ(fs.queries, (std::vector<std::string>{"C:\\tool\\ed.exe", "C:\\windows\\system32\\ed.exe",
-                                                    "C:\\windows\\ed.exe"}));
+    EXPECT_EQ(fs.queries,
+              (std::vector<std::string>{"C:\\tool\\ed.exe", "C:\\windows\\system32\\ed.exe",
+                                        "C:\\windows\\ed.exe"}));
 }
 
 TEST(HandoffProgramLookup, BatchFiles) {
@@ -361,7 +391,7 @@ TEST(HandoffProgramLookup, OpenedFile) {
         {"C:\\t\\run.bat::$DATA::$DATA", "C:\\t\\run.bat"},
         {"C:/t/run.bat.", "C:/t/run.bat"},
         {"run.bat.", "run.bat"},
-        {"a.", "a"},                    // a name of one letter is trimmed too
+        {"a.", "a"},  // a name of one letter is trimmed too
         {"C:\\t\\a .", "C:\\t\\a"},
         {"C:\\t.\\run.bat", "C:\\t.\\run.bat"},    // only the last name is trimmed
         {"C:\\t\\run.bat:s", "C:\\t\\run.bat:s"},  // a named stream stays
@@ -474,16 +504,19 @@ TEST(HandoffLaunchPlan, Plans) {
     FakeFiles fs{{"C:\\windows\\system32\\notepad.exe", "C:\\bin\\fb.bat"}, {}};
     ProgramSearch search = search_over(fs, "C:\\bin");
 
-    EXPECT_EQ(plan_launch("notepad", "C:\\NC OUT\\a.nc", search),
-              (LaunchPlan{"C:\\windows\\system32\\notepad.exe", "\"notepad\" \"C:\\NC OUT\\a.nc\""}));
+    EXPECT_EQ(
+        plan_launch("notepad", "C:\\NC OUT\\a.nc", search),
+        (LaunchPlan{"C:\\windows\\system32\\notepad.exe", "\"notepad\" \"C:\\NC OUT\\a.nc\""}));
     // The batch file runs through cmd.exe of the system folder, by its found path.
     EXPECT_EQ(plan_launch("fb.bat", "C:\\a&b.nc", search),
               (LaunchPlan{"C:\\windows\\system32\\cmd.exe",
                           "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\bin\\fb.bat\" \"C:\\a&b.nc\"\""}));
     EXPECT_EQ(plan_launch("C:\\t\\FB.CMD", "x", search),
-              (LaunchPlan{"C:\\windows\\system32\\cmd.exe", "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\FB.CMD\" x\""}));
+              (LaunchPlan{"C:\\windows\\system32\\cmd.exe",
+                          "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\FB.CMD\" x\""}));
     EXPECT_EQ(plan_launch("fb.bat", "a\nb", search),
-              std::unexpected(IoError::fixed(ErrorKind::InvalidInput, "batch file arguments are invalid")));
+              std::unexpected(
+                  IoError::fixed(ErrorKind::InvalidInput, "batch file arguments are invalid")));
 
     // A NUL is refused before any lookup: the name cut at it must not be searched.
     fs.queries.clear();
@@ -500,7 +533,9 @@ TEST(HandoffLaunchPlan, Plans) {
     ProgramSearch no_resolver = search;
     no_resolver.full_path = nullptr;
     ProgramSearch resolves_nothing = search;
-    resolves_nothing.full_path = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    resolves_nothing.full_path = [](const std::string&) -> std::optional<std::string> {
+        return std::nullopt;
+    };
     for (const ProgramSearch& s : {no_resolver, resolves_nothing})
         EXPECT_EQ(plan_launch("C:\\t\\run.bat.", "x", s),
                   (LaunchPlan{"C:\\windows\\system32\\cmd.exe",

@@ -13,10 +13,14 @@ TEST(Utf, RoundTripsCyrillicAndAstralText) {
 }
 
 TEST(Utf, UnpairedSurrogates) {
-    std::u16string lone_high = u"a\xD800" u"b";
+    std::u16string lone_high =
+        u"a\xD800"
+        u"b";
     std::u16string lone_low = u"\xDC00";
     EXPECT_EQ(utf16_to_utf8(lone_high), std::nullopt);
-    EXPECT_EQ(utf16_to_utf8_lossy(lone_high), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(utf16_to_utf8_lossy(lone_high),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(utf16_to_utf8_lossy(lone_low), "\xEF\xBF\xBD");
 }
 
@@ -27,13 +31,13 @@ TEST(Utf, Validation) {
     };
     const Case cases[] = {
         {"plain", true},
-        {"\xD0\x94", true},            // Д
-        {"\xEF\xBF\xBD", true},        // a real U+FFFD
-        {"\xC0\xAF", false},           // overlong
-        {"\xED\xA0\x80", false},       // encoded surrogate
-        {"\xD0", false},               // truncated
-        {"\xCF\xEE\xF1\xF2", false},   // Windows-1251 text
-        {"\xF4\x90\x80\x80", false},   // above U+10FFFF
+        {"\xD0\x94", true},           // Д
+        {"\xEF\xBF\xBD", true},       // a real U+FFFD
+        {"\xC0\xAF", false},          // overlong
+        {"\xED\xA0\x80", false},      // encoded surrogate
+        {"\xD0", false},              // truncated
+        {"\xCF\xEE\xF1\xF2", false},  // Windows-1251 text
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
 }

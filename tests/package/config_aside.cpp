@@ -49,10 +49,11 @@ bool within_seconds(Step step) {
 bool ConfigAside::take(std::string& why) {
     if (exists(SAVED_CONFIG_DIR)) {
         if (exists(CONFIG_DIR)) {
-            why = "an earlier test run was stopped before it put the configuration back: it is in " +
-                  shown(SAVED_CONFIG_DIR) + ", and " + shown(CONFIG_DIR) +
-                  " exists as well; keep the one you want in " + shown(CONFIG_DIR) +
-                  ", delete " + shown(SAVE_DIR) + " and start again";
+            why =
+                "an earlier test run was stopped before it put the configuration back: it is in " +
+                shown(SAVED_CONFIG_DIR) + ", and " + shown(CONFIG_DIR) +
+                " exists as well; keep the one you want in " + shown(CONFIG_DIR) + ", delete " +
+                shown(SAVE_DIR) + " and start again";
             return false;
         }
         CreateDirectoryW(VENDOR_DIR.c_str(), nullptr);
@@ -90,9 +91,8 @@ bool ConfigAside::put_back(std::string& why) {
     if (moved_) {
         // The tests remove the vendor's folder too once it is empty.
         CreateDirectoryW(VENDOR_DIR.c_str(), nullptr);
-        if (!within_seconds([] {
-                return MoveFileExW(SAVED_CONFIG_DIR.c_str(), CONFIG_DIR.c_str(), 0) != 0;
-            })) {
+        if (!within_seconds(
+                [] { return MoveFileExW(SAVED_CONFIG_DIR.c_str(), CONFIG_DIR.c_str(), 0) != 0; })) {
             why = "cannot move " + shown(SAVED_CONFIG_DIR) + " back to " + shown(CONFIG_DIR) +
                   ": " + last_error();
             return false;

@@ -47,8 +47,8 @@ TEST(JunitSummary, AReportCutShortIsNoReport) {
         EXPECT_FALSE(read_junit(text).has_value()) << text;
     }
     // The root alone still counts: a program with no tests at all.
-    std::optional<JunitSummary> empty =
-        read_junit("<testsuites tests=\"0\" failures=\"0\" disabled=\"0\" errors=\"0\">\n</testsuites>");
+    std::optional<JunitSummary> empty = read_junit(
+        "<testsuites tests=\"0\" failures=\"0\" disabled=\"0\" errors=\"0\">\n</testsuites>");
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(empty->passed(), 0);
 }

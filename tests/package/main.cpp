@@ -189,8 +189,8 @@ int run(const std::vector<std::string>& chosen) {
         const std::wstring stem = win::to_wide(e.test);
         const std::wstring xml = results + L"\\" + stem + L".xml";
         const std::wstring line = L"\"" + exe + L"\" \"--gtest_output=xml:" + xml + L"\"";
-        ProgramOutcome outcome =
-            run_program(exe, line, root, results + L"\\" + stem + L".log", PROGRAM_LIMIT_MS, current);
+        ProgramOutcome outcome = run_program(exe, line, root, results + L"\\" + stem + L".log",
+                                             PROGRAM_LIMIT_MS, current);
         std::optional<JunitSummary> summary = read_junit(read_all(xml));
 
         std::string verdict;
@@ -248,12 +248,13 @@ int run(const std::vector<std::string>& chosen) {
         for (const std::string& f : failures) report.say("  " + f);
     }
     report.say("");
-    if (interrupted) report.say("Interrupted: the programs after the one running were not started.");
+    if (interrupted)
+        report.say("Interrupted: the programs after the one running were not started.");
     report.say("Summary: " + std::to_string(passed_programs) + " of " + std::to_string(programs) +
-               " programs passed; " + std::to_string(tests) + " tests: " +
-               std::to_string(passed) + " passed, " + std::to_string(skipped.size()) +
-               " skipped, " + std::to_string(failed) + " failed; " + std::to_string(not_run) +
-               " of " + std::to_string(programs + not_run) + " not run from the package; " +
+               " programs passed; " + std::to_string(tests) + " tests: " + std::to_string(passed) +
+               " passed, " + std::to_string(skipped.size()) + " skipped, " +
+               std::to_string(failed) + " failed; " + std::to_string(not_run) + " of " +
+               std::to_string(programs + not_run) + " not run from the package; " +
                seconds_text(total) + ".");
     report.say("Results: " + win::from_wide(results) +
                " (a JUnit XML file and the output of each program, this summary in summary.txt).");

@@ -79,7 +79,8 @@ ProgramOutcome run_program(const std::wstring& exe, const std::wstring& command_
     if (in) CloseHandle(in);
     if (!ok) {
         if (job) CloseHandle(job);
-        outcome.start_error = win::system_message(code) + " (os error " + std::to_string(code) + ")";
+        outcome.start_error =
+            win::system_message(code) + " (os error " + std::to_string(code) + ")";
         return outcome;
     }
     outcome.started = true;

@@ -11,7 +11,7 @@ namespace varnelo::package {
 
 struct ProgramOutcome {
     bool started = false;
-    std::string start_error;             ///< why it did not start
+    std::string start_error;              ///< why it did not start
     std::optional<unsigned long> status;  ///< its exit status, once it ended
     bool timed_out = false;
     double seconds = 0;

@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "log/stdout_log.hpp"
 #include "log/debug_description.hpp"
 #include "log/log.hpp"
+#include "log/stdout_log.hpp"
 #include "win/console.hpp"
 #include "win/os_error.hpp"
 

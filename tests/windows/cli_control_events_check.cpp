@@ -50,8 +50,8 @@ public:
         std::optional<DWORD> failed = start_own(
             [&]() -> std::optional<DWORD> {
                 std::wstring cmd = varnelo_command(args);
-                if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                   nullptr, &si, &pi))
+                if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                   &si, &pi))
                     return std::nullopt;
                 return GetLastError();
             },
@@ -181,8 +181,7 @@ TEST_F(ControlEvents, AWriteOfTheDefaultFileUnderWayIsFinishedFirst) {
     run.drain();
     EXPECT_EQ(run.wait(30000), 1u);
     const std::string text = read_file(CONFIG_FILE_W);
-    EXPECT_TRUE(text.starts_with("cimco_path: ") && text.ends_with("\nautoclose: false\n"))
-        << text;
+    EXPECT_TRUE(text.starts_with("cimco_path: ") && text.ends_with("\nautoclose: false\n")) << text;
 }
 
 }  // namespace

@@ -29,8 +29,11 @@ struct Case {
 
 // Styling variables the test's own environment may carry are cleared first.
 Env clean_env(Env extra) {
-    Env env{{L"NO_COLOR", std::nullopt}, {L"CLICOLOR_FORCE", std::nullopt},
-            {L"CLICOLOR", std::nullopt}, {L"TERM", std::nullopt}, {L"CI", std::nullopt}};
+    Env env{{L"NO_COLOR", std::nullopt},
+            {L"CLICOLOR_FORCE", std::nullopt},
+            {L"CLICOLOR", std::nullopt},
+            {L"TERM", std::nullopt},
+            {L"CI", std::nullopt}};
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
@@ -59,8 +62,12 @@ TEST(CliProcess, HelpAndVersion) {
         {"help in a cluster", varnelo_command(L"-rh"), {}, 0, help, ""},
         {"bare name", L"vn -h", {}, 0, help_plain("vn"), ""},
         {"mixed separators", L"C:\\x/tools\\Prog.EXE -h", {}, 0, help_plain("Prog.EXE"), ""},
-        {"quoted path", L"\"C:\\Program Files\\Brenwick\\v n.exe\" -h", {}, 0,
-         help_plain("v n.exe"), ""},
+        {"quoted path",
+         L"\"C:\\Program Files\\Brenwick\\v n.exe\" -h",
+         {},
+         0,
+         help_plain("v n.exe"),
+         ""},
         {"no name at all", L"\"\" --help", {}, 0, help_plain("varnelo"), ""},
         {"short version", varnelo_command(L"-V"), {}, 0, "varnelo 0.1.0\n", ""},
         {"long version", varnelo_command(L"--version"), {}, 0, "varnelo 0.1.0\n", ""},
@@ -71,47 +78,97 @@ TEST(CliProcess, HelpAndVersion) {
 
 TEST(CliProcess, UsageErrors) {
     const Case cases[] = {
-        {"tip", varnelo_command(L"--debgu"), {}, 2, "",
+        {"tip",
+         varnelo_command(L"--debgu"),
+         {},
+         2,
+         "",
          "error: unexpected argument '--debgu' found\n"
          "\n"
          "  tip: a similar argument exists: '--debug'\n"
          "\n"
-         "Usage: varnelo.exe --debug" + MORE},
-        {"tip after flags, quotes removed", L"vn \"-r\" \"--de\"bgu", {}, 2, "",
+         "Usage: varnelo.exe --debug" +
+             MORE},
+        {"tip after flags, quotes removed",
+         L"vn \"-r\" \"--de\"bgu",
+         {},
+         2,
+         "",
          "error: unexpected argument '--debgu' found\n"
          "\n"
          "  tip: a similar argument exists: '--debug'\n"
          "\n"
-         "Usage: vn --reset --debug" + MORE},
-        {"repeated short", varnelo_command(L"-d -d"), {}, 2, "",
+         "Usage: vn --reset --debug" +
+             MORE},
+        {"repeated short",
+         varnelo_command(L"-d -d"),
+         {},
+         2,
+         "",
          "error: the argument '--debug' cannot be used multiple times\n"
          "\n"
-         "Usage: varnelo.exe [OPTIONS]" + MORE},
-        {"repeated in a cluster", varnelo_command(L"-cc"), {}, 2, "",
+         "Usage: varnelo.exe [OPTIONS]" +
+             MORE},
+        {"repeated in a cluster",
+         varnelo_command(L"-cc"),
+         {},
+         2,
+         "",
          "error: the argument '--config' cannot be used multiple times\n"
          "\n"
-         "Usage: varnelo.exe [OPTIONS]" + MORE},
-        {"repeated long after short", varnelo_command(L"-r --reset"), {}, 2, "",
+         "Usage: varnelo.exe [OPTIONS]" +
+             MORE},
+        {"repeated long after short",
+         varnelo_command(L"-r --reset"),
+         {},
+         2,
+         "",
          "error: the argument '--reset' cannot be used multiple times\n"
          "\n"
-         "Usage: varnelo.exe [OPTIONS]" + MORE},
-        {"help with a value", varnelo_command(L"--help=x"), {}, 2, "",
+         "Usage: varnelo.exe [OPTIONS]" +
+             MORE},
+        {"help with a value",
+         varnelo_command(L"--help=x"),
+         {},
+         2,
+         "",
          "error: unexpected value 'x' for '--help' found; no more were expected\n"
          "\n"
-         "Usage: varnelo.exe --help" + MORE},
-        {"empty value", varnelo_command(L"--debug="), {}, 2, "",
+         "Usage: varnelo.exe --help" +
+             MORE},
+        {"empty value",
+         varnelo_command(L"--debug="),
+         {},
+         2,
+         "",
          "error: unexpected value '' for '--debug' found; no more were expected\n"
          "\n"
-         "Usage: varnelo.exe --debug" + MORE},
-        {"unknown letter", varnelo_command(L"-dx"), {}, 2, "",
-         "error: unexpected argument '-x' found\n\nUsage: varnelo.exe [OPTIONS]" + MORE},
-        {"stray word", varnelo_command(L"-d foo"), {}, 2, "",
-         "error: unexpected argument 'foo' found\n\nUsage: varnelo.exe [OPTIONS]" + MORE},
-        {"after --", varnelo_command(L"-- --help"), {}, 2, "",
-         "error: unexpected argument '--help' found\n\nUsage: varnelo.exe [OPTIONS]" + MORE},
-        {"not text", varnelo_command(L"-d \xD800x"), {}, 2, "",
-         "error: unexpected argument '\xEF\xBF\xBDx' found\n\nUsage: varnelo.exe [OPTIONS]" +
+         "Usage: varnelo.exe --debug" +
              MORE},
+        {"unknown letter",
+         varnelo_command(L"-dx"),
+         {},
+         2,
+         "",
+         "error: unexpected argument '-x' found\n\nUsage: varnelo.exe [OPTIONS]" + MORE},
+        {"stray word",
+         varnelo_command(L"-d foo"),
+         {},
+         2,
+         "",
+         "error: unexpected argument 'foo' found\n\nUsage: varnelo.exe [OPTIONS]" + MORE},
+        {"after --",
+         varnelo_command(L"-- --help"),
+         {},
+         2,
+         "",
+         "error: unexpected argument '--help' found\n\nUsage: varnelo.exe [OPTIONS]" + MORE},
+        {"not text",
+         varnelo_command(L"-d \xD800x"),
+         {},
+         2,
+         "",
+         "error: unexpected argument '\xEF\xBF\xBDx' found\n\nUsage: varnelo.exe [OPTIONS]" + MORE},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -130,15 +187,27 @@ TEST(CliProcess, StylingOnPipes) {
     const Case cases[] = {
         // a pipe is no terminal: plain, whatever TERM says
         {"pipe", L"vn -h", {}, 0, help_plain("vn"), ""},
-        {"pipe with TERM", L"vn -h", {{L"TERM", L"xterm-256color"}, {L"CLICOLOR", L"1"}}, 0,
-         help_plain("vn"), ""},
+        {"pipe with TERM",
+         L"vn -h",
+         {{L"TERM", L"xterm-256color"}, {L"CLICOLOR", L"1"}},
+         0,
+         help_plain("vn"),
+         ""},
         {"empty force", L"vn -h", {{L"CLICOLOR_FORCE", L""}}, 0, help_plain("vn"), ""},
         {"forced help", L"vn -h", force, 0, help_ansi("vn"), ""},
         {"forced error", L"vn -dd", force, 2, "", repeated_ansi},
-        {"forced, NO_COLOR", L"vn -dd", {{L"CLICOLOR_FORCE", L"1"}, {L"NO_COLOR", L"1"}}, 2, "",
+        {"forced, NO_COLOR",
+         L"vn -dd",
+         {{L"CLICOLOR_FORCE", L"1"}, {L"NO_COLOR", L"1"}},
+         2,
+         "",
          repeated_plain},
-        {"forced, empty NO_COLOR", L"vn -dd", {{L"CLICOLOR_FORCE", L"1"}, {L"NO_COLOR", L""}}, 2,
-         "", repeated_ansi},
+        {"forced, empty NO_COLOR",
+         L"vn -dd",
+         {{L"CLICOLOR_FORCE", L"1"}, {L"NO_COLOR", L""}},
+         2,
+         "",
+         repeated_ansi},
         {"forced version stays plain", L"vn -V", force, 0, "varnelo 0.1.0\n", ""},
     };
     for (const Case& c : cases) run_case(c);

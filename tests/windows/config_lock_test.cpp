@@ -87,7 +87,7 @@ struct Squatter {
     const char* what;
     // Makes an object of the lock's name.
     std::function<HANDLE(const wchar_t*)> take;
-    bool takes_local;   // the Local\ name too, or the Global\ one only
+    bool takes_local;    // the Local\ name too, or the Global\ one only
     std::string reason;  // the debug records' reason
     bool waits;
 };

@@ -17,7 +17,8 @@ namespace {
 // login name and the default output folder into the file it is given.
 TEST(ConfigLogin, Probe) {
     wchar_t out[MAX_PATH] = {};
-    if (!GetEnvironmentVariableW(L"VARNELO_LOGIN_PROBE", out, MAX_PATH)) GTEST_SKIP() << "helper only";
+    if (!GetEnvironmentVariableW(L"VARNELO_LOGIN_PROBE", out, MAX_PATH))
+        GTEST_SKIP() << "helper only";
     // Written aside and renamed, so the file appears only when complete.
     std::wstring part = std::wstring(out) + L".part";
     write_file(part, current_login_name() + "\n" + default_config().output_path + "\n");
@@ -47,8 +48,9 @@ TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
         std::wstring out = dir + L"\\probe.txt";
         DeleteFileW(out.c_str());
         ProcessOptions o;
-        o.command_line = L"Z:\\usr\\bin\\env \"USER=" + win::to_wide(name) + L"\" \"VARNELO_LOGIN_PROBE=" + out +
-                         L"\" /usr/bin/wine \"" + win::to_wide(win::module_file_name()) +
+        o.command_line = L"Z:\\usr\\bin\\env \"USER=" + win::to_wide(name) +
+                         L"\" \"VARNELO_LOGIN_PROBE=" + out + L"\" /usr/bin/wine \"" +
+                         win::to_wide(win::module_file_name()) +
                          L"\" --gtest_filter=ConfigLogin.Probe";
         ProcessResult r = run_process(o, 60000);
         ASSERT_TRUE(wait_for_file(out)) << name << ": the probe left no file\n" << r.out << r.err;

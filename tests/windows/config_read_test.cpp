@@ -75,8 +75,9 @@ TEST_F(ConfigRead, FindsTheFileUnderItsThreeNames) {
             EXPECT_EQ(*read->as_text(), c.read) << c.name;
         } else {
             ASSERT_FALSE(tree.has_value()) << c.name;
-            EXPECT_EQ(tree.error().message,
-                      "configuration file \"C:\\ProgramData\\brenwick\\Varnelo\\config.yml\" not found")
+            EXPECT_EQ(
+                tree.error().message,
+                "configuration file \"C:\\ProgramData\\brenwick\\Varnelo\\config.yml\" not found")
                 << c.name;
         }
     }
@@ -89,7 +90,8 @@ TEST_F(ConfigRead, ContentErrors) {
         std::string message;
     };
     const Case cases[] = {
-        {"Windows-1251 letters", "output_path: Z:\\\xC8\xE2\xE0\xED\xEE\xE2\n", "stream did not contain valid UTF-8"},
+        {"Windows-1251 letters", "output_path: Z:\\\xC8\xE2\xE0\xED\xEE\xE2\n",
+         "stream did not contain valid UTF-8"},
         {"two documents", "a: 1\n---\nb: 2\n", "Got 2 YAML documents, expected 1 in config.yml"},
         {"a syntax error", "a: 1\n b: 2\n",
          "mapping values are not allowed in this context at line 2 column 3 in config.yml"},
@@ -115,7 +117,7 @@ TEST_F(ConfigRead, AFileTheSystemRefusesToShare) {
     ASSERT_FALSE(tree.has_value());
     EXPECT_EQ(tree.error().message, win::system_message(32) + " (os error 32)");
     EXPECT_FALSE(win::system_message(32).starts_with("OS Error"));  // a real system text
-    EXPECT_TRUE(read_config_tree().has_value());                   // readable again once released
+    EXPECT_TRUE(read_config_tree().has_value());                    // readable again once released
 }
 
 TEST_F(ConfigRead, FileNameInMessagesFollowsTheCurrentFolder) {
@@ -144,7 +146,8 @@ TEST_F(ConfigRead, FileNameInMessagesFollowsTheCurrentFolder) {
         ASSERT_FALSE(tree.has_value()) << c.name;
         EXPECT_EQ(tree.error().message, "Got 2 YAML documents, expected 1 in " + c.name);
     }
-    if (!elsewhere) GTEST_SKIP() << "no drive but C:, so the full name from another drive went unchecked";
+    if (!elsewhere)
+        GTEST_SKIP() << "no drive but C:, so the full name from another drive went unchecked";
 }
 
 TEST_F(ConfigRead, DecodeErrorsNameTheFileToo) {

@@ -297,7 +297,8 @@ TEST_F(Launch, BatchFileReceivesTheNameAsText) {
         EXPECT_EQ(report.runs, 1) << name;
         EXPECT_EQ(report.argv.size(), 2u) << report.command_line;
         if (!test::running_under_wine()) {
-            EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg})) << report.command_line;
+            EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg}))
+                << report.command_line;
         }
     }
     for (int i = 1; i <= 5; ++i)
@@ -400,8 +401,8 @@ TEST_F(Launch, EverySpellingOfABatchFileRunsThroughCmd) {
               (LaunchPlan{exe_with_dot, "\"" + exe_with_dot + "\" " + encoded}));
     EXPECT_TRUE(read_file(win::to_wide(dotted_bat)).starts_with("@echo off"));
     EXPECT_EQ(plan_program_start("\\\\?\\" + dotted_bat, arg),
-              (LaunchPlan{cmd_exe, "cmd.exe /e:ON /v:OFF /d /c \"\"\\\\?\\" + dotted_bat +
-                                       "\" " + encoded + "\""}));
+              (LaunchPlan{cmd_exe, "cmd.exe /e:ON /v:OFF /d /c \"\"\\\\?\\" + dotted_bat + "\" " +
+                                       encoded + "\""}));
     EXPECT_EQ(plan_program_start("\\\\.\\" + folder_ + "\\run.cmd.", arg).value().application,
               cmd_exe);
 

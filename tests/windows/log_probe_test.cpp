@@ -27,7 +27,9 @@ std::string debug_lines() {
            "        Os {\n"
            "            code: 2,\n"
            "            kind: NotFound,\n"
-           "            message: \"" + win::system_message(2) + "\",\n"
+           "            message: \"" +
+           win::system_message(2) +
+           "\",\n"
            "        },\n"
            "    )\n";
 }

@@ -367,7 +367,8 @@ TEST_F(Run, ABackupThatCannotBeMadeSaysWhy) {
         EXPECT_EQ(r.err, "Error: missing field `fallback_program`\n");
         const std::string before =
             "[WARN  varnelo] Ошибка при чтении файла конфигурации\n"
-            "[DEBUG varnelo] missing field `fallback_program`\n" + record;
+            "[DEBUG varnelo] missing field `fallback_program`\n" +
+            record;
         EXPECT_EQ(r.out.substr(0, before.size()), before) << r.out;
         EXPECT_TRUE(r.out.ends_with(",\n    }\n")) << r.out;
         EXPECT_EQ(read_file(CONFIG_FILE_W), broken);
@@ -509,7 +510,8 @@ TEST_F(Run, FileNameInMessagesFollowsTheCurrentFolder) {
         EXPECT_EQ(r.exit_code, 1u);
         EXPECT_TRUE(r.err.ends_with(" in " + c.name + "\n")) << r.err;
     }
-    if (!elsewhere) GTEST_SKIP() << "no drive but C:, so the full name from another drive went unchecked";
+    if (!elsewhere)
+        GTEST_SKIP() << "no drive but C:, so the full name from another drive went unchecked";
 }
 
 }  // namespace

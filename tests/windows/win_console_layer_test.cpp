@@ -23,8 +23,8 @@ TEST(ConsoleLayer, TerminalTestOnPipesAndFiles) {
     const Case cases[] = {
         {L"msys-1888ae32e00d56aa-pty0-to-master", true},
         {L"cygwin-e022582115c10879-pty3-from-master", true},
-        {L"msys-1888ae32e00d56aa-pipe-0x1", false},      // a shell pipe, but no pty
-        {L"varnelo-msys-1888-pty0-to-master", false},   // must begin with the shell's prefix
+        {L"msys-1888ae32e00d56aa-pipe-0x1", false},    // a shell pipe, but no pty
+        {L"varnelo-msys-1888-pty0-to-master", false},  // must begin with the shell's prefix
         {L"MSYS-1888ae32e00d56aa-pty0-to-master", false},
     };
     for (const Case& c : cases) {
@@ -35,7 +35,8 @@ TEST(ConsoleLayer, TerminalTestOnPipesAndFiles) {
         HANDLE client = CreateFileW(full.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(client, INVALID_HANDLE_VALUE);
-        EXPECT_EQ(win::is_terminal(client), c.terminal) << std::string(c.pipe_name.begin(), c.pipe_name.end());
+        EXPECT_EQ(win::is_terminal(client), c.terminal)
+            << std::string(c.pipe_name.begin(), c.pipe_name.end());
         EXPECT_FALSE(win::is_console(client));
         CloseHandle(client);
         CloseHandle(server);

@@ -54,8 +54,8 @@ TEST(OsError, CodeWithoutSystemMessage) {
 
         // The description still has its five lines, the message line holding that text.
         EXPECT_EQ(debug_description(win::os_error(code)),
-                  "Os {\n    code: " + std::to_string(code) + ",\n    kind: Other,\n    message: \"" +
-                      text + "\",\n}");
+                  "Os {\n    code: " + std::to_string(code) +
+                      ",\n    kind: Other,\n    message: \"" + text + "\",\n}");
     }
 }
 

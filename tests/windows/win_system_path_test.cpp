@@ -20,7 +20,8 @@ TEST(SystemPath, EveryPathFunctionRefusesANul) {
     const std::wstring dir = test::fresh_temp_dir(L"system-path");
     const std::wstring victim = dir + L"\\victim.yml";
     const std::string cut = win::from_wide(victim) + std::string("\0.bak", 5);
-    const IoError refused = IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
+    const IoError refused =
+        IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
     test::write_file(victim, "keep me\n");
 
     EXPECT_EQ(win::path_attributes(cut), std::nullopt);

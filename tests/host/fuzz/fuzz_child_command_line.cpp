@@ -15,8 +15,8 @@
 
 #include "cli/words.hpp"
 #include "fuzz_checks.hpp"
-#include "process/command_line.hpp"
 #include "log/debug_description.hpp"
+#include "process/command_line.hpp"
 #include "text/utf.hpp"
 
 namespace {

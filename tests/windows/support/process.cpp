@@ -74,8 +74,8 @@ Spawned::Spawned(const ProcessOptions& options) {
     SetHandleInformation(stdout_read_, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(stderr_read_, HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOW si = standard_streams(
-        options.standard_input ? options.standard_input : in_read, out_write, err_write);
+    STARTUPINFOW si = standard_streams(options.standard_input ? options.standard_input : in_read,
+                                       out_write, err_write);
     PROCESS_INFORMATION pi{};
     std::wstring env = environment_block(options.env);
     std::optional<DWORD> failed = start_own(
