@@ -178,6 +178,11 @@ TEST(CliFlags, JaroSimilarity) {
         {U"", U"abc", {0, 1}},
         {U"abc", U"", {0, 1}},
         {U"abc", U"xyz", {0, 1}},
+        // two empty words are alike; one letter has a window of its own place
+        {U"", U"", {1, 1}},
+        {U"a", U"a", {1, 1}},
+        // a letter matches once, at the first free place in its window
+        {U"abcd", U"aacd", {5, 6}},
         // two letters: the window is empty, so swapped letters do not match
         {U"ab", U"ba", {0, 1}},
         // four letters out of order count as two transpositions
