@@ -207,8 +207,17 @@ TEST(CliFlags, SimilarityComparesExactly) {
 
 TEST(CliFlags, Suggestions) {
     const std::pair<std::string_view, std::optional<FlagId>> cases[] = {
-        {"debgu", Debug}, {"verbose", Version}, {"conf", Config}, {"rest", Reset},  {"hlep", Help},
-        {"foo", {}},      {"cfg", {}},          {"", {}},         {"debet", Reset},
+        {"debgu", Debug},
+        {"verbose", Version},
+        {"conf", Config},
+        {"rest", Reset},
+        {"hlep", Help},
+        {"foo", {}},
+        {"cfg", {}},
+        {"", {}},
+        {"debet", Reset},
+        // above the threshold for both reset and version: the closer one wins
+        {"erst", Reset},
     };
     for (auto [typed, want] : cases) EXPECT_EQ(suggest_long_flag(typed), want) << typed;
 }
