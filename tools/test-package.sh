@@ -84,6 +84,12 @@ wait_for_run_test() {
     return 1
 }
 
+# The runner's console of a deliberate failure, set off from this script's
+# own lines, so that none of its lines reads as a failure of the test run.
+show_console() {
+    sed 's/^/    | /' "$PKG/console.txt"
+}
+
 # Runs run-tests.cmd in the unpacked copy, in the background; sets RUN_PID.
 start_run() {
     (cd "$PKG" && exec wine cmd /c run-tests.cmd "$@" >"$PKG/console.txt" 2>&1) &
@@ -122,7 +128,9 @@ for mode in $MODES; do
         fi
         wait $RUN_PID
         status=$?
-        cat "$PKG/console.txt"
+        echo "killed: the runner's console follows; win_run_test was killed on purpose, so its"
+        echo "FAILED line, the Failed: list and status 1 are what this mode expects"
+        show_console
         [ $status -eq 1 ] || fail "killed run ended with status $status, not 1"
         grep -q 'win_run_test .*FAILED' "$PKG/console.txt" || fail "the killed program is not reported as failed"
         ;;
@@ -147,7 +155,9 @@ for mode in $MODES; do
         done
         tmux -L "$sock" kill-server 2>/dev/null
         status=$(cat "$PKG/status.txt" 2>/dev/null)
-        cat "$PKG/console.txt"
+        echo "interrupted: the runner's console follows; Ctrl+C was typed on purpose, so a"
+        echo "FAILED line for win_run_test is what this mode expects"
+        show_console
         # Wine hands Ctrl+C to the test program only (Windows to every program
         # in the console, the runner too, which then starts nothing more): what
         # must hold under both is a failed run and the folder back.
@@ -162,7 +172,9 @@ for mode in $MODES; do
         wait $RUN_PID
         status=$?
         rm -f "$SAVED"
-        cat "$PKG/console.txt"
+        echo "refused: the runner's console follows; a file was put where it saves the folder,"
+        echo "so its refusal and status 2 are what this mode expects"
+        show_console
         [ $status -eq 2 ] || fail "refused run ended with status $status, not 2"
         grep -q 'refusing to start' "$PKG/console.txt" || fail "no refusal message"
         ls "$PKG"/results/*.xml >/dev/null 2>&1 && fail "a test ran although the folder could not be moved"

@@ -97,10 +97,13 @@ TEST(YamlSuite, EveryCaseEndsInATreeOrADocumentedError) {
         }
     }
     std::printf("disagreeing cases:%s\n", disagreeing.c_str());
+    // The figure says what it is held to, so that a reader of a green run
+    // does not take the cases that disagree for failures.
     test::print_figure(
         "YAML test suite: %d of %zu cases agree on valid versus invalid "
-        "(%d of %d valid accepted, %d of %d invalid rejected)\n",
-        agreeing, cases.size(), valid_accepted, valid, invalid_rejected, invalid);
+        "(%d of %d valid accepted, %d of %d invalid rejected); at least %d are expected, "
+        "the rest are texts libyaml's parser judges otherwise\n",
+        agreeing, cases.size(), valid_accepted, valid, invalid_rejected, invalid, MIN_AGREEING);
     EXPECT_GE(agreeing, MIN_AGREEING)
         << "the reader agrees with the YAML test suite less than before";
 }

@@ -22,6 +22,21 @@ std::string last_error() {
 
 std::string shown(const std::wstring& path) { return win::from_wide(path); }
 
+// What to do about a folder that could not be moved aside, by the reason:
+// the advice must fit the error shown with it.
+std::string advice_on_move(DWORD code) {
+    DWORD save = GetFileAttributesW(SAVE_DIR.c_str());
+    if (save != INVALID_FILE_ATTRIBUTES && !(save & FILE_ATTRIBUTE_DIRECTORY))
+        return shown(SAVE_DIR) + " is a file, not a folder: move or delete it and start again";
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED ||
+        code == ERROR_LOCK_VIOLATION)
+        return "close the programs that use a file in it (an editor with config.yml open, "
+               "varnelo.exe) and start again";
+    if (exists(SAVED_CONFIG_DIR))
+        return shown(SAVED_CONFIG_DIR) + " is in the way: move or delete it and start again";
+    return "start again once the cause is mended";
+}
+
 // Read-only files would stop remove_all; their flag goes first.
 bool remove_tree(const std::wstring& path) {
     std::error_code ec;
@@ -72,8 +87,10 @@ bool ConfigAside::take(std::string& why) {
     }
     CreateDirectoryW(SAVE_DIR.c_str(), nullptr);
     if (!MoveFileExW(CONFIG_DIR.c_str(), SAVED_CONFIG_DIR.c_str(), 0)) {
+        DWORD code = GetLastError();
         why = "cannot move " + shown(CONFIG_DIR) + " aside to " + shown(SAVED_CONFIG_DIR) + ": " +
-              last_error() + "; close the programs that use it and start again";
+              win::system_message(code) + " (os error " + std::to_string(code) + "); " +
+              advice_on_move(code);
         RemoveDirectoryW(SAVE_DIR.c_str());
         return false;
     }
