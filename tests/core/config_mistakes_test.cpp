@@ -2,19 +2,32 @@
 // under the names of "Частые ошибки в config.yml" in docs/README.ru.md. The
 // guide quotes these messages word for word, and each row looks for its
 // message in the guide: a change of wording on either side fails here.
+// Its "Указатель сообщений" lists every "Error: ..." line and debug record by
+// its fixed start; every line the cases here produce must be listed there,
+// and every entry there must be produced by a case.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "config/decode.hpp"
 #include "config/default_config.hpp"
+#include "config/read_config_tree.hpp"
+#include "config/store.hpp"
 #include "config/yaml_reader.hpp"
 #include "config/yaml_writer.hpp"
+#include "handoff/editor_launch.hpp"
+#include "process/command_line.hpp"
+#include "support/fake_config_files.hpp"
+#include "support/log_capture.hpp"
+#include "support/started_process.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
@@ -154,8 +167,8 @@ TEST(ConfigMistakes, GuideIsRead) {
     ASSERT_NE(guide().find("Частые ошибки в config.yml"), std::string::npos);
 }
 
-TEST(ConfigMistakes, WhatTheUserSees) {
-    const Mistake mistakes[] = {
+const std::vector<Mistake>& mistakes() {
+    static const std::vector<Mistake> table = {
         // Ошибка 1. Табуляция: перед первым элементом списка
         {"tab before the first entry", with("- nc\n", "\t- nc\n"),
          StopsTheRun{
@@ -299,11 +312,284 @@ TEST(ConfigMistakes, WhatTheUserSees) {
          StopsTheRun{
              "found character that cannot start any token at line 1 column 1 in config.yml"}},
     };
+    return table;
+}
 
-    for (const Mistake& m : mistakes) {
+TEST(ConfigMistakes, WhatTheUserSees) {
+    for (const Mistake& m : mistakes()) {
         SCOPED_TRACE(m.name);
         check(m);
     }
+}
+
+// The index of messages, "Указатель сообщений": each entry is a line of its
+// own, four spaces and then "Error: " or "[DEBUG varnelo] ", with "…" where
+// the user's line has its own text (a line number, a path, a system message).
+std::vector<std::string> index_entries() {
+    std::vector<std::string> entries;
+    const std::string& text = guide();
+    std::size_t start = text.find("Указатель сообщений\n-------------------\n");
+    if (start == std::string::npos) return entries;
+    // The section ends where the next one begins, after two blank lines.
+    std::size_t end = text.find("\n\n\n", start);
+    std::string_view section = std::string_view(text).substr(start, end - start);
+    while (!section.empty()) {
+        std::size_t eol = section.find('\n');
+        std::string_view line = section.substr(0, eol);
+        section.remove_prefix(eol == std::string_view::npos ? section.size() : eol + 1);
+        if (!line.ends_with('\r') &&
+            (line.starts_with("    Error: ") || line.starts_with("    [DEBUG varnelo] ")))
+            entries.emplace_back(line.substr(4));
+    }
+    return entries;
+}
+
+// An entry matches a line when its fixed pieces stand in the line in order,
+// the first at its start and the last at its end ("…" last: anything may follow).
+bool matches(std::string_view entry, std::string_view line) {
+    static constexpr std::string_view ANY = "…";
+    std::vector<std::string_view> pieces;
+    for (std::size_t at; (at = entry.find(ANY)) != std::string_view::npos;) {
+        pieces.push_back(entry.substr(0, at));
+        entry.remove_prefix(at + ANY.size());
+    }
+    pieces.push_back(entry);
+    if (pieces.size() == 1) return line == pieces[0];
+    if (!line.starts_with(pieces.front())) return false;
+    std::size_t at = pieces.front().size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        std::size_t found = line.find(pieces[i], at);
+        if (found == std::string_view::npos) return false;
+        at = found + pieces[i].size();
+    }
+    return line.size() >= at + pieces.back().size() && line.ends_with(pieces.back());
+}
+
+// A line the user sees, and the case that made it.
+struct Produced {
+    std::string line;
+    std::string by;
+};
+
+// Every debug record as its first line shows on the console, and the load
+// error, if any, as the line the run ends with.
+void add_run(std::vector<Produced>& out, const std::string& by, const test::Collect& log,
+             const std::optional<std::string>& error = std::nullopt) {
+    for (const test::Record& r : log.records)
+        if (r.level == LogLevel::Debug)
+            out.push_back({"[DEBUG varnelo] " + r.message.substr(0, r.message.find('\n')), by});
+    if (error) out.push_back({"Error: " + *error, by});
+}
+
+// Texts the reader or decoding refuses beyond the numbered mistakes, each
+// with the line it gives.
+struct MoreMistake {
+    const char* name;
+    std::string text;
+    std::string line;
+};
+
+const MoreMistake MORE_MISTAKES[] = {
+    {"a list begun on the key's line", with(EXTENSIONS, " - nc"),
+     "Error: block sequence entries are not allowed in this context at line 4 column 21 in "
+     "config.yml"},
+    {"a control character", with(OUTPUT_PATH, "D:\\NC\x01"),
+     "Error: control characters are not allowed at line 3 column 19 in config.yml"},
+    {"a word on a line of its own", GOOD_FILE + "junk\n",
+     "Error: could not find expected ':' at line 14 column 1 in config.yml"},
+    {"a flow list left open", with(EXTENSIONS, " [nc, tap"),
+     "Error: did not find expected ',' or ']' at line 5 column 10 in config.yml"},
+    {"a value begun with |", with(OUTPUT_PATH, "| x"),
+     "Error: did not find expected comment or line break at line 3 column 16 in config.yml"},
+    {"text after the closing quote", with(OUTPUT_PATH, "'D:\\NC' 2"),
+     "Error: did not find expected key at line 3 column 22 in config.yml"},
+    {"a quote inside single quotes", with(OUTPUT_PATH, "'C:\\O'Neil'"),
+     "Error: did not find expected key at line 3 column 20 in config.yml"},
+    {"a value begun with ]", with(OUTPUT_PATH, "]"),
+     "Error: did not find expected node content at line 3 column 14 in config.yml"},
+    {"a value begun with @", with(OUTPUT_PATH, "@NC"),
+     "Error: found character that cannot start any token at line 3 column 14 in config.yml"},
+    {"a value begun with *", with(OUTPUT_PATH, "*NC"),
+     "Error: found undefined alias at line 3 column 14 in config.yml"},
+    {"a double-quoted path ending in a backslash", with(OUTPUT_PATH, "\"Z:\\NC_OUT\\\""),
+     "Error: found unexpected end of stream at line 13 column 1 in config.yml"},
+    {"a value begun with ? ", with(OUTPUT_PATH, "? x"),
+     "Error: mapping keys are not allowed in this context at line 3 column 14 in config.yml"},
+    {"a colon and a space inside a value", with(OUTPUT_PATH, "D: NC"),
+     "Error: mapping values are not allowed in this context at line 3 column 15 in config.yml"},
+    {"a key indented", with("autoclose", "  autoclose"),
+     "Error: mapping values are not allowed in this context at line 12 column 12 in config.yml"},
+    {"two documents", GOOD_FILE + "---\n" + GOOD_FILE,
+     "Error: Got 2 YAML documents, expected 1 in config.yml"},
+    {"autoclose empty", with("autoclose: false", "autoclose:"),
+     "[DEBUG varnelo] invalid type: unit value, expected a boolean for key `autoclose` in "
+     "config.yml"},
+    {"extensions without a value", with(EXTENSIONS, ""),
+     "[DEBUG varnelo] invalid type: unit value, expected a sequence"},
+    {"a path in braces", with(OUTPUT_PATH, "{NC}"),
+     "[DEBUG varnelo] invalid type: map, expected a string for key `output_path` in config.yml"},
+};
+
+// The line a text gives: the reader's error, or decoding's reason.
+std::string line_of(const std::string& text) {
+    auto tree = parse_config_text(text, "config.yml");
+    if (!tree) return "Error: " + tree.error().message;
+    auto decoded = decode_config(*tree);
+    if (!decoded) return "[DEBUG varnelo] " + decoded.error().message;
+    return "(loads)";
+}
+
+// A program lookup that finds nothing anywhere: what a misspelt name gives.
+IoError lookup_error(std::string_view program) {
+    ProgramSearch nowhere;
+    nowhere.path_exists = [](const std::string&) { return false; };
+    std::expected<std::string, IoError> found = find_program_file(program, nowhere);
+    return found ? IoError::fixed(ErrorKind::Other, "found " + *found) : found.error();
+}
+
+std::vector<Produced> produced_lines() {
+    std::vector<Produced> out;
+    for (const Mistake& m : mistakes()) {
+        if (const auto* stops = std::get_if<StopsTheRun>(&m.outcome))
+            out.push_back({"Error: " + stops->message, m.name});
+        else if (const auto* resets = std::get_if<ResetsTheSettings>(&m.outcome))
+            out.push_back({"[DEBUG varnelo] " + resets->message, m.name});
+        else if (const auto* kept = std::get_if<StopsWithoutBackup>(&m.outcome))
+            out.push_back({"Error: " + kept->message, m.name});
+    }
+    for (const MoreMistake& m : MORE_MISTAKES) out.push_back({m.line, m.name});
+
+    // The store's own records, on a scripted folder.
+    using test::FakeFolder;
+    using test::Fault;
+    using test::Step;
+    const std::string file(CONFIG_PATH);
+    const std::string users = with("autoclose: false", "autoclose: auto");
+    auto defaults = [] { return default_config_for("ivanov"); };
+    auto load = [&](const std::string& by, std::function<void(FakeFolder&)> set_up) {
+        FakeFolder disk;
+        set_up(disk);
+        test::Collect log;
+        std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
+        add_run(out, by, log,
+                loaded ? std::nullopt : std::optional<std::string>(loaded.error().message));
+    };
+    load("first run", [](FakeFolder&) {});
+    load("no right to create the folder", [](FakeFolder& d) {
+        d.folder_exists = false;
+        d.faults = {{Step::CreateDir, 0, 5}};
+    });
+    load("a full disk", [](FakeFolder& d) { d.faults = {{Step::Write, 0, 112}}; });
+    load("an undecodable file", [&](FakeFolder& d) { d.put(file, users); });
+    load("an undecodable file that cannot be moved", [&](FakeFolder& d) {
+        d.put(file, users);
+        d.faults = {{Step::Move, 0, 32}};
+    });
+    load("a file without a key that cannot be moved", [&](FakeFolder& d) {
+        d.put(file, with("cimco_path", "CIMCO_PATH"));
+        d.faults = {{Step::Move, 0, 5}};
+    });
+    load("no right to read", [&](FakeFolder& d) {
+        d.put(file, GOOD_FILE);
+        d.faults = {{Step::Open, 0, 5}};
+    });
+    load("held open", [&](FakeFolder& d) {
+        d.put(file, GOOD_FILE);
+        d.faults = {{Step::Open, 0, 32}};
+    });
+    load("too large",
+         [&](FakeFolder& d) { d.put(file, "# " + std::string(CONFIG_SIZE_LIMIT, 'x') + "\n"); });
+    for (std::uint32_t code : {0u, 2u, 5u, 32u}) {
+        FakeFolder disk;
+        disk.put(file, GOOD_FILE);
+        if (code) disk.faults = {{Step::Delete, 0, code}};
+        test::Collect log;
+        reset_config(disk);
+        add_run(out, "-r, error " + std::to_string(code), log);
+    }
+    for (bool found : {false, true}) {
+        test::ScriptedStarter notepad{{found ? std::expected<StartedProcess, IoError>{}
+                                             : std::unexpected(lookup_error("notepad"))},
+                                      {}};
+        test::Collect log;
+        open_config(std::ref(notepad));
+        add_run(out, found ? "-c" : "-c without Notepad", log);
+    }
+
+    // The editor and the fallback program.
+    struct Launch {
+        const char* name;
+        std::expected<StartedProcess, IoError> editor, fallback;
+    };
+    auto os = [](std::uint32_t code) { return std::unexpected(IoError::os(code, "system says")); };
+    const Launch launches[] = {
+        {"cimco_path names a missing file", os(2), StartedProcess{}},
+        {"cimco_path in a missing folder", os(3), StartedProcess{}},
+        {"no right to run it", os(5), StartedProcess{}},
+        {"cimco_path names a folder, under Wine", os(6), StartedProcess{}},
+        {"cimco_path names a shortcut", os(193), StartedProcess{}},
+        {"CIMCO Edit marked to run as administrator", os(740), StartedProcess{}},
+        {"fallback_program fails as well", os(2), os(2)},
+        {"cimco_path empty, fallback_program misspelt", std::unexpected(lookup_error("")),
+         std::unexpected(lookup_error("notepadd"))},
+        {"CIMCO Edit started", StartedProcess{}, {}},
+    };
+    for (const Launch& l : launches) {
+        test::ScriptedStarter starter{{l.editor, l.fallback}, {}};
+        test::Collect log;
+        open_with_fallback("C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe", "notepad", "D:\\NC\\1.nc",
+                           std::ref(starter));
+        add_run(out, l.name, log);
+    }
+    return out;
+}
+
+TEST(ConfigMistakes, MoreMistakesGiveTheirLines) {
+    for (const MoreMistake& m : MORE_MISTAKES) {
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(line_of(m.text), m.line);
+    }
+}
+
+TEST(ConfigMistakes, TheIndexListsEveryLineAndNothingElse) {
+    const std::vector<std::string> entries = index_entries();
+    ASSERT_FALSE(entries.empty()) << "the guide has no index of messages";
+    const std::vector<Produced> lines = produced_lines();
+    // Every line a user can meet is in the index...
+    for (const Produced& p : lines) {
+        bool listed = false;
+        for (const std::string& e : entries) listed = listed || matches(e, p.line);
+        EXPECT_TRUE(listed) << "the index lists no entry for\n"
+                            << p.line << "\n(from " << p.by << ")";
+    }
+    // ...and every entry there is a line some case makes.
+    for (const std::string& e : entries) {
+        bool made = false;
+        for (const Produced& p : lines) made = made || matches(e, p.line);
+        EXPECT_TRUE(made) << "no case produces the index entry\n" << e;
+    }
+}
+
+TEST(ConfigMistakes, IndexEntriesMatchByTheirFixedPieces) {
+    struct Row {
+        const char* entry;
+        const char* line;
+        bool match;
+    };
+    const Row rows[] = {
+        {"Error: a …", "Error: a b", true},
+        {"Error: a …", "Error: b a", false},
+        {"Error: … (os error 5)", "Error: denied. (os error 5)", true},
+        {"Error: … (os error 5)", "Error: denied. (os error 50)", false},
+        {"Error: … (os error 5)", "Error: (os error 5) denied.", false},
+        {"Error: x … y … z", "Error: x 1 y 2 z", true},
+        {"Error: x … y … z", "Error: x 1 z 2 y", false},
+        {"Error: x … y", "Error: x y", false},
+        {"[DEBUG varnelo] file not exists", "[DEBUG varnelo] file not exists", true},
+        {"[DEBUG varnelo] file not exists", "[DEBUG varnelo] file not exists yet", false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(matches(r.entry, r.line), r.match) << r.entry << " / " << r.line;
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#pragma once
+// A scripted configuration folder for the store's tests: the files it holds
+// in memory, and any file-system step made to fail on a chosen call.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "config/store.hpp"
+
+namespace varnelo::test {
+
+/// The configuration folder the fake holds.
+inline const std::string CONFIG_FOLDER = "C:\\ProgramData\\brenwick\\Varnelo";
+
+enum class Step { CreateDir, Create, Write, Open, Read, Move, Remove, Delete };
+
+class FakeFolder;
+
+// What a scripted step does instead of its job.
+struct Fault {
+    Step step;
+    int occurrence = 0;  // which call of that step, from 0
+    // The error it returns; for Write, a positive `take` first writes that
+    // many bytes and returns the count (a partial write) instead.
+    std::uint32_t code = 5;
+    std::size_t take = 0;
+    bool zero = false;                             // Write takes nothing and reports 0
+    std::function<void(FakeFolder&)> before = {};  // run before the step, which then goes on
+};
+
+struct FakeFile {
+    std::string bytes;
+    int id;
+};
+
+class FakeFolder : public ConfigFiles {
+public:
+    std::map<std::string, FakeFile> files;
+    bool folder_exists = true;
+    std::vector<Fault> faults;
+    std::map<Step, int> calls;
+
+    void put(const std::string& path, std::string bytes) {
+        files[path] = {std::move(bytes), ++ids_};
+    }
+    std::optional<std::string> at(const std::string& path) const {
+        auto f = files.find(path);
+        if (f == files.end()) return std::nullopt;
+        return f->second.bytes;
+    }
+
+    // The fault for this call of the step, if any; runs its `before`.
+    const Fault* fault(Step step) {
+        int n = calls[step]++;
+        for (const Fault& f : faults) {
+            if (f.step != step || f.occurrence != n) continue;
+            if (f.before) {
+                f.before(*this);
+                return nullptr;
+            }
+            return &f;
+        }
+        return nullptr;
+    }
+    static IoError os(std::uint32_t code) {
+        return IoError::os(code, "system says " + std::to_string(code));
+    }
+
+    // ConfigFiles
+    bool path_exists(const std::string& path) override {
+        return files.count(path) || (path == CONFIG_FOLDER && folder_exists) || folders.count(path);
+    }
+    bool is_file(const std::string& path) override { return files.count(path) > 0; }
+    StepOutcome create_folder_and_parents(const std::string&) override {
+        if (const Fault* f = fault(Step::CreateDir)) return std::unexpected(os(f->code));
+        folder_exists = true;
+        return {};
+    }
+    std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
+        const std::string& path) override {
+        if (const Fault* f = fault(Step::Create)) return std::unexpected(os(f->code));
+        if (!folder_exists) return std::unexpected(os(3));
+        if (files.count(path)) return std::unexpected(os(80));
+        put(path, "");
+        return std::make_unique<Writer>(*this, files[path].id);
+    }
+    std::expected<std::unique_ptr<FileForReading>, IoError> open_for_reading(
+        const std::string& path) override {
+        if (const Fault* f = fault(Step::Open)) return std::unexpected(os(f->code));
+        if (!files.count(path)) return std::unexpected(os(2));
+        return std::make_unique<Reader>(*this, files[path].id);
+    }
+    StepOutcome delete_file(const std::string& path) override {
+        if (const Fault* f = fault(Step::Delete)) return std::unexpected(os(f->code));
+        if (!files.erase(path)) return std::unexpected(os(2));
+        return {};
+    }
+    std::string current_folder() override { return CONFIG_FOLDER; }
+
+    std::set<std::string> folders;  // other folders, such as one named config.yml
+
+private:
+    std::map<std::string, FakeFile>::iterator find_id(int id) {
+        for (auto it = files.begin(); it != files.end(); ++it)
+            if (it->second.id == id) return it;
+        return files.end();
+    }
+
+    struct Writer : WrittenFile {
+        Writer(FakeFolder& d, int id) : disk(d), id(id) {}
+        std::expected<std::size_t, IoError> write_once(std::string_view bytes) override {
+            auto it = disk.find_id(id);
+            if (const Fault* f = disk.fault(Step::Write)) {
+                if (f->zero) return 0;
+                if (f->take == 0) return std::unexpected(os(f->code));
+                std::size_t n = std::min(f->take, bytes.size());
+                it->second.bytes.append(bytes.substr(0, n));
+                return n;
+            }
+            it->second.bytes.append(bytes);
+            return bytes.size();
+        }
+        FakeFolder& disk;
+        int id;
+    };
+
+    struct Reader : FileForReading {
+        Reader(FakeFolder& d, int id) : disk(d), id(id) {}
+        std::expected<std::string, IoError> read(std::size_t most) override {
+            if (const Fault* f = disk.fault(Step::Read)) return std::unexpected(os(f->code));
+            auto it = disk.find_id(id);
+            if (it == disk.files.end()) return std::string();
+            return it->second.bytes.substr(0, most);
+        }
+        StepOutcome rename_to(const std::string& target) override {
+            if (const Fault* f = disk.fault(Step::Move)) return std::unexpected(os(f->code));
+            auto it = disk.find_id(id);
+            if (it == disk.files.end()) return std::unexpected(os(2));
+            FakeFile moved = it->second;
+            disk.files.erase(it);
+            disk.files[target] = moved;
+            return {};
+        }
+        StepOutcome mark_for_deletion() override {
+            if (const Fault* f = disk.fault(Step::Remove)) return std::unexpected(os(f->code));
+            auto it = disk.find_id(id);
+            if (it == disk.files.end()) return std::unexpected(os(2));
+            disk.files.erase(it);
+            return {};
+        }
+        bool is_at(const std::string& path) override {
+            auto it = disk.files.find(path);
+            return it != disk.files.end() && it->second.id == id;
+        }
+        FakeFolder& disk;
+        int id;
+    };
+
+    int ids_ = 0;
+};
+
+}  // namespace varnelo::test
