@@ -6,6 +6,7 @@
 #    Russian text must be readable. Wine redraws the screen with its own
 #    cursor sequences and may turn spaces into cursor moves, so the text is
 #    compared with escape sequences and white space removed;
+#  - the stand-in editor: its line, Cyrillic included, must be readable;
 #  - the check binaries, which need that console: the console-buffer checks
 #    (among them: nothing typed at the closing prompt is left in the
 #    console's input) and the console control checks (Ctrl+C sent to a run).
@@ -81,6 +82,15 @@ for settings in "TERM=xterm-256color NO_COLOR=" "TERM=dumb"; do
     done
     has_text "[INFO varnelo] Открытие УП в Cimco Edit" || fail "info text unreadable with $settings"
 done
+
+# The stand-in editor on a console: what it opened, Cyrillic readable (UTF-8
+# bytes written as they are would show in the console's code page).
+in_pty "" "env -u STANDIN_LOG $WINE_RUN $BUILD/standin_editor.exe 'Z:\\tmp\\деталь 1.nc'" ||
+    fail "the stand-in editor exited with status $?"
+has_text "[stand-in editor] opened Z:\\tmp\\деталь 1.nc" || {
+    fail "the stand-in editor's line is unreadable on a console"
+    cat -v "$OUT"
+}
 
 # The check binaries: writing to the console itself, read back cell by cell;
 # control events sent to runs on the console.
