@@ -25,6 +25,7 @@ namespace {
 
 const std::string FILE_PATH(CONFIG_PATH);
 const std::string BACKUP = FILE_PATH + ".bak";
+const std::string NEW_FILE = FILE_PATH + ".new";
 const std::string FOLDER = "C:\\ProgramData\\brenwick\\Varnelo";
 
 AppConfig defaults() { return default_config_for("user1"); }
@@ -36,7 +37,23 @@ const std::string USERS =
     "output_path: C:\\NC\nsupport_extensions: [nc]\nautoclose: auto\n";
 const std::string OLDER = "cimco_path: C:\\older.exe\n";
 
-enum class Step { CreateDir, Create, Write, Open, Read, Move, Remove, Delete };
+enum class Step {
+    CreateDir,
+    Create,
+    Write,
+    Flush,
+    Rename,   // the new file to config.yml, replacing nothing
+    Discard,  // the new file deleted, after a failed write
+    Open,
+    Read,
+    Move,
+    Remove,
+    Delete
+};
+
+// The process ends inside a step (Task Manager, a post-processor's kill, a
+// power cut): nothing after it runs, and what is on disk stays as it is.
+struct Killed {};
 
 class FakeFolder;
 
@@ -50,11 +67,13 @@ struct Fault {
     std::size_t take = 0;
     bool zero = false;                             // Write takes nothing and reports 0
     std::function<void(FakeFolder&)> before = {};  // run before the step, which then goes on
+    bool kill = false;                             // the process ends as the step begins
 };
 
 struct FakeFile {
     std::string bytes;
     int id;
+    std::optional<std::string> link_to = {};  // a link: the path it leads to
 };
 
 class FakeFolder : public ConfigFiles {
@@ -67,6 +86,9 @@ public:
     void put(const std::string& path, std::string bytes) {
         files[path] = {std::move(bytes), ++ids_};
     }
+    void put_link(const std::string& path, const std::string& target) {
+        files[path] = {"", ++ids_, target};
+    }
     std::optional<std::string> at(const std::string& path) const {
         auto f = files.find(path);
         if (f == files.end()) return std::nullopt;
@@ -78,6 +100,7 @@ public:
         int n = calls[step]++;
         for (const Fault& f : faults) {
             if (f.step != step || f.occurrence != n) continue;
+            if (f.kill) throw Killed{};
             if (f.before) {
                 f.before(*this);
                 return nullptr;
@@ -94,7 +117,10 @@ public:
     bool path_exists(const std::string& path) override {
         return files.count(path) || (path == FOLDER && folder_exists) || folders.count(path);
     }
-    bool is_file(const std::string& path) override { return files.count(path) > 0; }
+    bool is_file(const std::string& path) override {
+        auto f = files.find(path);
+        return f != files.end() && (!f->second.link_to || files.count(*f->second.link_to));
+    }
     StepOutcome create_folder_and_parents(const std::string&) override {
         if (const Fault* f = fault(Step::CreateDir)) return std::unexpected(os(f->code));
         folder_exists = true;
@@ -112,7 +138,9 @@ public:
         const std::string& path) override {
         if (const Fault* f = fault(Step::Open)) return std::unexpected(os(f->code));
         if (!files.count(path)) return std::unexpected(os(2));
-        return std::make_unique<Reader>(*this, files[path].id);
+        const FakeFile& f = files[path];
+        if (f.link_to && !files.count(*f.link_to)) return std::unexpected(os(2));
+        return std::make_unique<Reader>(*this, f.id);
     }
     StepOutcome delete_file(const std::string& path) override {
         if (const Fault* f = fault(Step::Delete)) return std::unexpected(os(f->code));
@@ -144,6 +172,24 @@ private:
             it->second.bytes.append(bytes);
             return bytes.size();
         }
+        StepOutcome flush() override {
+            if (const Fault* f = disk.fault(Step::Flush)) return std::unexpected(os(f->code));
+            return {};
+        }
+        StepOutcome rename_without_replacing(const std::string& target) override {
+            if (const Fault* f = disk.fault(Step::Rename)) return std::unexpected(os(f->code));
+            if (disk.files.count(target)) return std::unexpected(os(183));
+            auto it = disk.find_id(id);
+            FakeFile moved = it->second;
+            disk.files.erase(it);
+            disk.files[target] = moved;
+            return {};
+        }
+        StepOutcome mark_for_deletion() override {
+            if (const Fault* f = disk.fault(Step::Discard)) return std::unexpected(os(f->code));
+            disk.files.erase(disk.find_id(id));
+            return {};
+        }
         FakeFolder& disk;
         int id;
     };
@@ -154,6 +200,8 @@ private:
             if (const Fault* f = disk.fault(Step::Read)) return std::unexpected(os(f->code));
             auto it = disk.find_id(id);
             if (it == disk.files.end()) return std::string();
+            // A link is read through: its content is the file it leads to.
+            if (it->second.link_to) return disk.files[*it->second.link_to].bytes.substr(0, most);
             return it->second.bytes.substr(0, most);
         }
         StepOutcome rename_to(const std::string& target) override {
@@ -233,6 +281,8 @@ struct Case {
     std::optional<std::string> backup_after;
     bool config_is_folder = false;
     std::map<std::string, std::string> beside = {};  // other files there before the load
+    std::map<std::string, std::string> links = {};   // links there before: path, target
+    std::optional<std::string> new_after = {};       // config.yml.new afterwards
 };
 
 void run_case(const Case& c) {
@@ -241,6 +291,7 @@ void run_case(const Case& c) {
     if (c.file) disk.put(FILE_PATH, *c.file);
     if (c.config_is_folder) disk.folders.insert(FILE_PATH);
     for (const auto& [path, bytes] : c.beside) disk.put(path, bytes);
+    for (const auto& [path, target] : c.links) disk.put_link(path, target);
     disk.put(BACKUP, OLDER);
     disk.faults = c.faults;
     test::Collect log;
@@ -256,15 +307,17 @@ void run_case(const Case& c) {
     }
     EXPECT_EQ(disk.at(FILE_PATH), c.file_after);
     EXPECT_EQ(disk.at(BACKUP), c.backup_after);
-    // The rule behind every row: the user's last file is never lost. Blank
-    // lines (after a byte-order mark), NUL bytes and the start of the tool's
-    // own text are no user's.
+    // The rules behind every row. The user's last file is never lost: only
+    // blank lines (after a byte-order mark) and NUL bytes are no user's.
     std::string_view kept = c.file ? std::string_view(*c.file) : "";
     if (kept.starts_with("\xEF\xBB\xBF")) kept.remove_prefix(3);
-    if (kept.find_first_not_of(std::string_view(" \t\r\n\0", 5)) != std::string::npos &&
-        !default_text().starts_with(*c.file)) {
+    if (kept.find_first_not_of(std::string_view(" \t\r\n\0", 5)) != std::string::npos)
         EXPECT_TRUE(disk.at(FILE_PATH) == c.file || disk.at(BACKUP) == c.file);
-    }
+    // The tool leaves no cut-short text of its own under config.yml, and
+    // none under its own name unless that name cannot be cleared.
+    EXPECT_EQ(disk.at(NEW_FILE), c.new_after);
+    std::optional<std::string> now = disk.at(FILE_PATH);
+    if (now && now != c.file && default_text().starts_with(*now)) EXPECT_EQ(*now, default_text());
 }
 
 TEST(StoreLoad, UsersUndecodableFileWithEachStepFailing) {
@@ -309,25 +362,33 @@ TEST(StoreLoad, UsersUndecodableFileWithEachStepFailing) {
          NO_FILE,
          {},
          USERS},
+        // A failed write leaves no config.yml: the not-found message.
         {"the write takes nothing",
          USERS,
          {{.step = Step::Write, .zero = true}},
-         "undecodable reason backed-up missing creating dir write-failed undecodable reason",
-         "missing field `cimco_path`",
+         "undecodable reason backed-up missing creating dir write-failed",
+         NO_FILE,
          {},
          USERS},
         {"the disk is full at once",
          USERS,
          {{Step::Write, 0, 112}},
-         "undecodable reason backed-up missing creating dir write-failed undecodable reason",
-         "missing field `cimco_path`",
+         "undecodable reason backed-up missing creating dir write-failed",
+         NO_FILE,
          {},
          USERS},
         {"the disk fills part-way",
          USERS,
          {{Step::Write, 0, 0, 40}, {Step::Write, 1, 112}},
-         "undecodable reason backed-up missing creating dir write-failed undecodable reason",
-         "missing field `fallback_program`",
+         "undecodable reason backed-up missing creating dir write-failed",
+         NO_FILE,
+         {},
+         USERS},
+        {"the flush fails",
+         USERS,
+         {{Step::Flush, 0, 1117}},
+         "undecodable reason backed-up missing creating dir write-failed",
+         NO_FILE,
          {},
          USERS},
         {"a partial write is continued", USERS, {{Step::Write, 0, 0, 40}}, usual, {}, d, USERS},
@@ -347,30 +408,11 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
     const std::string first = "missing creating dir written";
     const Case cases[] = {
         {"no file: the defaults are written", {}, {}, first, {}, d, OLDER},
-        {"no file, the disk fills on the first pass: written again on the second",
+        {"no file, the disk fills inside a key: nothing cut is left, the not-found message",
          {},
-         {{Step::Write, 0, 112}},
-         "missing creating dir write-failed undecodable reason " + first,
-         {},
-         d,
-         OLDER},
-        {"no file, the disk is full on both passes",
-         {},
-         {{Step::Write, 0, 112}, {Step::Write, 1, 112}},
-         "missing creating dir write-failed undecodable reason "
-         "missing creating dir write-failed undecodable reason",
-         "missing field `cimco_path`",
-         {},
-         OLDER},
-        {"no file, the disk fills inside a key on both passes: nothing cut is left",
-         {},
-         {{Step::Write, 0, 0, d.find("output_path") + 6},
-          {Step::Write, 1, 112},
-          {Step::Write, 2, 0, d.find("output_path") + 6},
-          {Step::Write, 3, 112}},
-         "missing creating dir write-failed undecodable reason "
-         "missing creating dir write-failed undecodable reason",
-         "could not find expected ':' at line 4 column 1 in config.yml",
+         {{Step::Write, 0, 0, d.find("output_path") + 6}, {Step::Write, 1, 112}},
+         "missing creating dir write-failed",
+         NO_FILE,
          {},
          OLDER},
         {"no file and no folder can be made",
@@ -404,21 +446,22 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          "missing field `cimco_path`",
          "",
          OLDER},
-        // The tool's own text, cut short by an earlier run that was killed
-        // (or by a power cut): deleted, parsing or not, and the older backup stays.
-        {"the defaults cut at a line end",
+        // The tool never leaves its own text cut short, so a file that starts
+        // like it is the user's (cut down by hand, say): backed up, or left
+        // with its parse error, like any other.
+        {"the defaults cut at a line end are backed up",
          d.substr(0, d.find("output_path")),
          {},
-         "undecodable reason " + first,
+         "undecodable reason backed-up " + first,
          {},
          d,
-         OLDER},
-        {"the defaults cut inside a key, which does not parse",
+         d.substr(0, d.find("output_path"))},
+        {"the defaults cut inside a key stay, with their parse error",
          d.substr(0, d.find("output_path") + 6),
          {},
-         "undecodable reason " + first,
-         {},
-         d,
+         "",
+         "could not find expected ':' at line 4 column 1 in config.yml",
+         d.substr(0, d.find("output_path") + 6),
          OLDER},
         {"NUL bytes where the text never reached the disk",
          std::string(300, '\0'),
@@ -434,12 +477,12 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          {},
          d,
          OLDER},
-        {"a cut file that cannot be deleted stays, with its error",
-         d.substr(0, d.find("output_path") + 6),
-         {{Step::Remove, 0, 5}},
-         "undecodable reason",
-         "could not find expected ':' at line 4 column 1 in config.yml",
-         d.substr(0, d.find("output_path") + 6),
+        {"the defaults cut at a line end that cannot be moved stay, with their error",
+         d.substr(0, d.find("output_path")),
+         {{Step::Move, 0, 5}},
+         "undecodable reason move-failed",
+         "missing field `output_path`",
+         d.substr(0, d.find("output_path")),
          OLDER},
         // A user's file that does not parse is theirs to mend: left as it is.
         {"a user's file that does not parse",
@@ -449,12 +492,12 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          "did not find expected node content at line 2 column 1 in config.yml",
          "cimco_path: [\n",
          OLDER},
-        {"a tab holds something: a parse error, no deletion",
-         "\t\n",
+        {"tabs and spaces hold nothing either, though they do not parse",
+         "\t \n\t",
          {},
-         "",
-         "found character that cannot start any token at line 1 column 1 in config.yml",
-         "\t\n",
+         "undecodable reason " + first,
+         {},
+         d,
          OLDER},
         {"a file that starts like the defaults and goes on is the user's",
          d.substr(0, d.find("output_path")) + "autoclose: auto\n",
@@ -546,6 +589,158 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          {{FILE_PATH + ".yaml", USERS}, {FILE_PATH + ".yml", d}}},
     };
     for (const Case& c : cases) run_case(c);
+}
+
+// The defaults are written to config.yml.new, flushed and then renamed to
+// config.yml, replacing nothing: wherever the writing stops, config.yml is
+// absent or whole, so a cut-short file there is never the tool's own.
+TEST(StoreWrite, TheDefaultsAreWholeOrAbsentWhereverTheWriteStops) {
+    const std::string d = default_text();
+    for (std::size_t n = 0; n < d.size(); ++n) {
+        SCOPED_TRACE("after " + std::to_string(n) + " bytes");
+        std::vector<Fault> taken;
+        if (n > 0) taken.push_back({Step::Write, 0, 0, n});
+        const int next = n > 0 ? 1 : 0;
+
+        // The disk is full: the new file goes, and the load ends with the
+        // not-found message, the write's error in the debug record.
+        FakeFolder full;
+        full.faults = taken;
+        full.faults.push_back({Step::Write, next, 112});
+        test::Collect log;
+        std::expected<AppConfig, ConfigLoadError> loaded = load_config(full, defaults);
+        ASSERT_FALSE(loaded.has_value());
+        EXPECT_EQ(loaded.error().message, NO_FILE);
+        EXPECT_EQ(course(log.records), "missing creating dir write-failed");
+        EXPECT_NE(log.records.back().message.find("code: 112"), std::string::npos);
+        EXPECT_EQ(full.at(FILE_PATH), std::nullopt);
+        EXPECT_EQ(full.at(NEW_FILE), std::nullopt);
+    }
+}
+
+// A run killed while it writes, after the user's file was backed up, and the
+// next run under another login: the backup keeps the user's file, and
+// config.yml ends up as the second login's whole defaults.
+TEST(StoreWrite, ARunKilledWhileWritingLeavesNothingThatReplacesTheBackup) {
+    const std::string d = default_text();
+    auto bobs = [] { return default_config_for("bob"); };
+    const std::string bobs_text = *config_to_yaml(bobs());
+    std::vector<std::pair<std::string, std::vector<Fault>>> kills;
+    for (std::size_t n = 0; n < d.size(); n += 7) {
+        std::vector<Fault> f;
+        if (n > 0) f.push_back({Step::Write, 0, 0, n});
+        f.push_back({.step = Step::Write, .occurrence = n > 0 ? 1 : 0, .kill = true});
+        kills.emplace_back("killed after " + std::to_string(n) + " bytes", f);
+    }
+    kills.emplace_back("killed while flushing",
+                       std::vector<Fault>{{.step = Step::Flush, .kill = true}});
+    kills.emplace_back("killed as it renames",
+                       std::vector<Fault>{{.step = Step::Rename, .kill = true}});
+    for (const auto& [name, faults] : kills) {
+        SCOPED_TRACE(name);
+        FakeFolder disk;
+        disk.put(FILE_PATH, USERS);
+        disk.faults = faults;
+        {
+            test::Collect log;
+            EXPECT_THROW((void)load_config(disk, defaults), Killed);
+        }
+        EXPECT_EQ(disk.at(FILE_PATH), std::nullopt);
+        EXPECT_EQ(disk.at(BACKUP), USERS);
+
+        disk.faults.clear();
+        disk.calls.clear();
+        test::Collect log;
+        std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, bobs);
+        ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
+        EXPECT_EQ(*loaded, bobs());
+        EXPECT_EQ(course(log.records), "missing creating dir written");
+        EXPECT_EQ(disk.at(FILE_PATH), bobs_text);
+        EXPECT_EQ(disk.at(BACKUP), USERS);
+        EXPECT_EQ(disk.at(NEW_FILE), std::nullopt);
+    }
+}
+
+TEST(StoreWrite, TheRenameReplacesNothingAndALeftoverIsClearedAsItself) {
+    const std::string d = default_text();
+    const std::string first = "missing creating dir written";
+    const Case cases[] = {
+        // Whoever saved config.yml meanwhile wins, and that file is read.
+        {"the rename finds another run's defaults there",
+         {},
+         {{.step = Step::Rename,
+           .before = [](FakeFolder& f) { f.put(FILE_PATH, default_text()); }}},
+         "missing creating dir write-failed",
+         {},
+         d,
+         OLDER},
+        {"the rename finds the user's own save there, which is then backed up",
+         {},
+         {{.step = Step::Rename, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }}},
+         "missing creating dir write-failed undecodable reason backed-up " + first,
+         {},
+         d,
+         USERS},
+        {"the rename is refused",
+         {},
+         {{Step::Rename, 0, 5}},
+         "missing creating dir write-failed",
+         NO_FILE,
+         {},
+         OLDER},
+        // What a killed run left under config.yml.new is deleted first.
+        {"a leftover new file, cut short",
+         {},
+         {},
+         first,
+         {},
+         d,
+         OLDER,
+         false,
+         {{NEW_FILE, d.substr(0, 150)}}},
+        {"a leftover new file that is a link goes as the link; the file it leads to stays",
+         {},
+         {},
+         first,
+         {},
+         d,
+         OLDER,
+         false,
+         {},
+         {{NEW_FILE, BACKUP}}},
+        {"a leftover that cannot be deleted: nothing is written, the not-found message",
+         {},
+         {{Step::Delete, 0, 5}},
+         "missing creating dir",
+         NO_FILE,
+         {},
+         OLDER,
+         false,
+         {{NEW_FILE, "cut"}},
+         {},
+         "cut"},
+        {"a failed write whose new file cannot be deleted leaves it for the next run",
+         {},
+         {{Step::Write, 0, 0, 40}, {Step::Write, 1, 112}, {Step::Discard, 0, 5}},
+         "missing creating dir write-failed",
+         NO_FILE,
+         {},
+         OLDER,
+         false,
+         {},
+         {},
+         d.substr(0, 40)},
+    };
+    for (const Case& c : cases) run_case(c);
+
+    // Only the tool's own name is cleared, never a file beside it.
+    FakeFolder disk;
+    disk.put(FILE_PATH + ".tmp", "mine");
+    disk.put(NEW_FILE + ".old", "mine too");
+    test::Collect log;
+    ASSERT_TRUE(load_config(disk, defaults).has_value());
+    EXPECT_EQ(disk.at(FILE_PATH + ".tmp"), "mine");
+    EXPECT_EQ(disk.at(NEW_FILE + ".old"), "mine too");
 }
 
 TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {
