@@ -311,13 +311,16 @@ void run_case(const Case& c) {
     // blank lines (after a byte-order mark) and NUL bytes are no user's.
     std::string_view kept = c.file ? std::string_view(*c.file) : "";
     if (kept.starts_with("\xEF\xBB\xBF")) kept.remove_prefix(3);
-    if (kept.find_first_not_of(std::string_view(" \t\r\n\0", 5)) != std::string::npos)
+    if (kept.find_first_not_of(std::string_view(" \t\r\n\0", 5)) != std::string::npos) {
         EXPECT_TRUE(disk.at(FILE_PATH) == c.file || disk.at(BACKUP) == c.file);
+    }
     // The tool leaves no cut-short text of its own under config.yml, and
     // none under its own name unless that name cannot be cleared.
     EXPECT_EQ(disk.at(NEW_FILE), c.new_after);
     std::optional<std::string> now = disk.at(FILE_PATH);
-    if (now && now != c.file && default_text().starts_with(*now)) EXPECT_EQ(*now, default_text());
+    if (now && now != c.file && default_text().starts_with(*now)) {
+        EXPECT_EQ(*now, default_text());
+    }
 }
 
 TEST(StoreLoad, UsersUndecodableFileWithEachStepFailing) {

@@ -96,6 +96,27 @@ std::vector<std::string> run_and_read(const std::wstring& log, Start start) {
     return got;
 }
 
+// One trip: the test's own start of a peer, and what reached the stand-in.
+// Under load Wine's cmd.exe now and then fails to find the very command it
+// was given ("Can't recognize ... as an internal or external command") and
+// the stand-in never runs; such a trip, which delivered nothing, is made
+// again, a few times at most and only under Wine. A trip that delivered the
+// wrong bytes is never made again: that is what these tests look for.
+constexpr int TRIP_ATTEMPTS = 4;
+
+template <class Start>
+std::vector<std::string> trip(const std::wstring& log, Start start, bool again_if_nothing,
+                              const std::string& what) {
+    const int attempts = again_if_nothing && running_under_wine() ? TRIP_ATTEMPTS : 1;
+    for (int n = 1;; ++n) {
+        std::vector<std::string> got = run_and_read(log, start);
+        if (!got.empty() || n >= attempts) return got;
+        std::printf("%s reached nothing (attempt %d of %d); trying again\n", what.c_str(), n,
+                    attempts);
+        std::fflush(stdout);
+    }
+}
+
 struct RoundTrips {
     std::size_t whole = 0;
     std::size_t unrecorded = 0;  // of the arguments not compared
@@ -145,11 +166,14 @@ TEST(HostilePeers, StandinEditorParsesEveryGeneratedArgumentWhole) {
     RoundTrips trips;
     const std::wstring log = dir + L"\\log.txt";
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::vector<std::string> got = run_and_read(log, [&] {
-            std::expected<StartedProcess, IoError> started = start_as_planned(standin, args[i]);
-            EXPECT_TRUE(started.has_value())
-                << "argument " << i << ": " << error_text(started.error());
-        });
+        std::vector<std::string> got = trip(
+            log,
+            [&] {
+                std::expected<StartedProcess, IoError> started = start_as_planned(standin, args[i]);
+                EXPECT_TRUE(started.has_value())
+                    << "argument " << i << ": " << error_text(started.error());
+            },
+            true, "argument " + std::to_string(i));
         trips.expect(got, {standin, args[i]}, "argument " + std::to_string(i));
     }
     test::print_figure("stand-in editor round trips: %zu of %zu arguments arrived whole\n",
@@ -246,7 +270,9 @@ protected:
         RoundTrips trips;
         const std::wstring log = dir_ + L"\\log.txt";
         for (std::size_t i = 0; i < args.size(); ++i) {
-            std::vector<std::string> got = run_and_read(log, [&] { start(args[i]); });
+            // An argument not compared may rightly reach nothing: not made again.
+            std::vector<std::string> got = trip(
+                log, [&] { start(args[i]); }, compared(args[i]), "argument " + std::to_string(i));
             if (compared(args[i]))
                 trips.expect(got, {standin_, args[i]}, "argument " + std::to_string(i));
             else if (got.empty())
