@@ -96,25 +96,19 @@ std::vector<std::string> run_and_read(const std::wstring& log, Start start) {
     return got;
 }
 
-// One trip: the test's own start of a peer, and what reached the stand-in.
-// Under load Wine's cmd.exe now and then fails to find the very command it
-// was given ("Can't recognize ... as an internal or external command") and
-// the stand-in never runs; such a trip, which delivered nothing, is made
-// again, a few times at most and only under Wine. A trip that delivered the
-// wrong bytes is never made again: that is what these tests look for.
-constexpr int TRIP_ATTEMPTS = 4;
-
+// One trip of the test's own start; one that reached nothing is made again
+// (see make_own_trip), one that delivered wrong bytes never.
 template <class Start>
 std::vector<std::string> trip(const std::wstring& log, Start start, bool again_if_nothing,
                               const std::string& what) {
-    const int attempts = again_if_nothing && running_under_wine() ? TRIP_ATTEMPTS : 1;
-    for (int n = 1;; ++n) {
-        std::vector<std::string> got = run_and_read(log, start);
-        if (!got.empty() || n >= attempts) return got;
-        std::printf("%s reached nothing (attempt %d of %d); trying again\n", what.c_str(), n,
-                    attempts);
-        std::fflush(stdout);
-    }
+    std::vector<std::string> got;
+    test::make_own_trip(
+        [&] {
+            got = run_and_read(log, start);
+            return !got.empty() || !again_if_nothing;
+        },
+        what);
+    return got;
 }
 
 struct RoundTrips {
