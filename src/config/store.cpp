@@ -54,7 +54,8 @@ std::expected<void, ConfigLoadError> write_default_file(ConfigFiles& files,
 // mark): there is nothing in it to keep.
 bool holds_nothing(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    return bytes.find_first_not_of(std::string_view(" \t\r\n\0", 5)) == std::string_view::npos;
+    using namespace std::string_view_literals;
+    return bytes.find_first_not_of(" \t\r\n\0"sv) == std::string_view::npos;
 }
 
 enum class SetAside { Done, Gone, Failed };

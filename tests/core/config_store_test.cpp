@@ -495,6 +495,13 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          "did not find expected node content at line 2 column 1 in config.yml",
          "cimco_path: [\n",
          OLDER},
+        {"tabs that cannot be deleted stay, with their parse error",
+         "\t\n",
+         {{Step::Remove, 0, 5}},
+         "undecodable reason",
+         "found character that cannot start any token at line 1 column 1 in config.yml",
+         "\t\n",
+         OLDER},
         {"tabs and spaces hold nothing either, though they do not parse",
          "\t \n\t",
          {},
@@ -537,6 +544,18 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          first + " undecodable reason backed-up " + first,
          {},
          d,
+         USERS},
+        // A load takes two passes at most: files that keep appearing over the
+        // fresh defaults end it with the last one's error.
+        {"files keep appearing over the fresh defaults",
+         {},
+         {{.step = Step::Open, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }},
+          {.step = Step::Open,
+           .occurrence = 1,
+           .before = [](FakeFolder& f) { f.put(FILE_PATH, ""); }}},
+         first + " undecodable reason backed-up " + first + " undecodable reason",
+         "missing field `cimco_path`",
+         {},
          USERS},
         // The file this run read is gone when it is to be moved: another run
         // has backed it up and written the defaults, which the next pass loads.
