@@ -212,8 +212,9 @@ std::string own_login() {
 // The Unix path of a Windows one (Wine's own export).
 std::string unix_path(const std::wstring& path) {
     using Convert = char*(CDECL*)(LPCWSTR);
-    auto convert = reinterpret_cast<Convert>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    // Through void (*)(), the one function type a cast may pass through.
+    auto convert = reinterpret_cast<Convert>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!convert) return {};
     char* got = convert(path.c_str());
     if (!got) return {};
@@ -280,7 +281,9 @@ TEST_F(ControlEvents, ARunKilledWhileItWritesLeavesNoFileOrAWholeOne) {
         }
         bool there = false;
         const std::string left = read_file(CONFIG_FILE_W, &there);
-        if (there) EXPECT_EQ(left, alices);
+        if (there) {
+            EXPECT_EQ(left, alices);
+        }
         EXPECT_FALSE(path_exists(CONFIG_FILE_W + L".new"));
         EXPECT_EQ(read_file(backup), users);
 
