@@ -7,6 +7,7 @@
 
 namespace varnelo {
 
+inline constexpr std::uint32_t WIN_INVALID_FUNCTION = 1;
 inline constexpr std::uint32_t WIN_FILE_NOT_FOUND = 2;
 inline constexpr std::uint32_t WIN_PATH_NOT_FOUND = 3;
 inline constexpr std::uint32_t WIN_ACCESS_DENIED = 5;
@@ -18,6 +19,7 @@ inline constexpr std::uint32_t WIN_WRITE_PROTECT = 19;
 inline constexpr std::uint32_t WIN_SHARING_VIOLATION = 32;
 inline constexpr std::uint32_t WIN_LOCK_VIOLATION = 33;
 inline constexpr std::uint32_t WIN_HANDLE_DISK_FULL = 39;
+inline constexpr std::uint32_t WIN_NOT_SUPPORTED = 50;
 inline constexpr std::uint32_t WIN_BAD_NETPATH = 53;
 inline constexpr std::uint32_t WIN_BAD_NET_NAME = 67;
 inline constexpr std::uint32_t WIN_FILE_EXISTS = 80;

@@ -12,12 +12,19 @@
 
 namespace varnelo {
 
-/// A file opened for writing; closed when the object goes.
+/// A new file opened for writing; closed when the object goes.
 class WrittenFile {
 public:
     virtual ~WrittenFile() = default;
     /// One write call: the count of bytes it took, or its error.
     virtual std::expected<std::size_t, IoError> write_once(std::string_view bytes) = 0;
+    /// Puts what was written on the disk itself, not only in the system's cache.
+    virtual StepOutcome flush() = 0;
+    /// Gives this file the name `target` when nothing stands there; a file
+    /// (or link) already there stays, and the rename fails.
+    virtual StepOutcome rename_without_replacing(const std::string& target) = 0;
+    /// Marks this file for deletion; it goes once it is closed.
+    virtual StepOutcome mark_for_deletion() = 0;
 };
 
 /// A file opened for reading. It stays open while the store decides what to

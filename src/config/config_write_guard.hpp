@@ -6,8 +6,8 @@
 
 namespace varnelo {
 
-/// Held by the writer of config.yml from creating the file to closing it;
-/// taken for good by a process about to end.
+/// Held by the writer of config.yml from creating its new file to renaming
+/// and closing it; taken for good by a process about to end.
 std::mutex& config_write_guard();
 
 }  // namespace varnelo

@@ -13,13 +13,17 @@
 namespace varnelo {
 namespace {
 
-// The default text always decodes, but a file written only in part (a full
-// disk) does not; a second pass is enough to tell the two apart.
+// A pass that sets an undecodable file aside is followed by one that writes
+// and loads the defaults; nothing more is needed.
 constexpr int LOAD_PASSES = 2;
 
 const std::string CONFIG_FILE{CONFIG_PATH};
 // Where an undecodable file is kept: beside it.
 const std::string BACKUP_FILE = CONFIG_FILE + ".bak";
+// The defaults are written under this name first and given the file's own
+// name only once they are whole and on the disk: a run killed while writing,
+// or a full disk, never leaves a cut-short config.yml.
+const std::string NEW_FILE = CONFIG_FILE + ".new";
 
 // Writes the default file. Fails only when the default text cannot be made;
 // a file that cannot be created or written is for the read below to report.
@@ -30,45 +34,42 @@ std::expected<void, ConfigLoadError> write_default_file(ConfigFiles& files,
     StepOutcome folder = files.create_folder_and_parents(std::string(CONFIG_DIR));
     LOG_DEBUG("create_dir_all -> " + debug_description(folder));
 
-    std::expected<std::unique_ptr<WrittenFile>, IoError> file = files.create_new(CONFIG_FILE);
+    // What a run killed while writing left behind. Only this name is ever
+    // deleted, as the entry itself; one that stays makes the create below fail.
+    (void)files.delete_file(NEW_FILE);
+    std::expected<std::unique_ptr<WrittenFile>, IoError> file = files.create_new(NEW_FILE);
     if (!file) return {};  // the read below reports the missing file
     StepOutcome written =
         write_all([&](std::string_view bytes) { return (*file)->write_once(bytes); }, text);
+    if (written) written = (*file)->flush();
+    // A file that has come to stand at config.yml meanwhile (another run's,
+    // the user's own save) is kept: it is the one the read below loads.
+    if (written) written = (*file)->rename_without_replacing(CONFIG_FILE);
     LOG_DEBUG("created new config file:" + debug_description(written));
+    if (!written) (void)(*file)->mark_for_deletion();
     return {};
 }
 
-// Nothing but spaces, tabs and line ends (after a byte-order mark): there is
-// nothing in it to keep.
+// Nothing but spaces, tabs, line ends and NUL bytes (after a byte-order
+// mark): there is nothing in it to keep.
 bool holds_nothing(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-// The start of the default text: what a write of the defaults leaves when it
-// is cut short, by this run's full disk or by an earlier run that was killed.
-bool is_default_prefix(std::string_view bytes, const std::string& default_text) {
-    return default_text.starts_with(bytes);
-}
-
-// What a power cut leaves of a file being written: NUL bytes where the data
-// never reached the disk, perhaps with line ends that did.
-bool is_zero_filled(std::string_view bytes) {
-    return bytes.find('\0') != std::string_view::npos &&
-           bytes.find_first_not_of(std::string_view(" \t\r\n\0", 5)) == std::string_view::npos;
+    using namespace std::string_view_literals;
+    return bytes.find_first_not_of(" \t\r\n\0"sv) == std::string_view::npos;
 }
 
 enum class SetAside { Done, Gone, Failed };
 
-// Clears the way for the defaults after `found` did not load. The user's file
-// is kept as the backup; a file with nothing in it, or one the tool wrote
-// itself and left cut short, is deleted and never replaces the backup. Only
-// the file that was read is ever touched (a link as the link).
-SetAside set_aside(FoundConfigFile& found, bool ours) {
+// Clears the way for the defaults after `found` did not load. The tool never
+// leaves a file of its own cut short, so whatever holds something is the
+// user's and is kept as the backup; a file that holds nothing is deleted and
+// leaves the backup alone. Only the file that was read is ever touched (a
+// link as the link).
+SetAside set_aside(FoundConfigFile& found) {
     // config.yml.yaml or .yml is read only while config.yml is no file; that
     // config.yml cannot be deleted, so nothing is done.
     if (found.path != CONFIG_FILE) return SetAside::Failed;
-    const bool keep = !ours && !holds_nothing(found.bytes);
+    const bool keep = !holds_nothing(found.bytes);
     StepOutcome outcome =
         keep ? found.file->rename_to(BACKUP_FILE) : found.file->mark_for_deletion();
     if (outcome) {
@@ -89,22 +90,11 @@ SetAside set_aside(FoundConfigFile& found, bool ours) {
 
 std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
                                                       const DefaultRecord& defaults) {
-    // The text a fresh file is written with, made once for the whole load.
-    std::optional<std::string> default_text;
-    auto text_of_defaults = [&]() -> std::expected<std::string, ConfigLoadError> {
-        if (!default_text) {
-            std::expected<std::string, ConfigLoadError> made = config_to_yaml(defaults());
-            if (!made) return made;
-            default_text = std::move(*made);
-        }
-        return *default_text;
-    };
-
     std::optional<ConfigLoadError> last_error;
     for (int pass = 0; pass < LOAD_PASSES; ++pass) {
         const bool seen = files.path_exists(CONFIG_FILE);
         if (!seen) {
-            std::expected<std::string, ConfigLoadError> text = text_of_defaults();
+            std::expected<std::string, ConfigLoadError> text = config_to_yaml(defaults());
             if (!text) return std::unexpected(text.error());
             write_default_file(files, *text);
         }
@@ -115,21 +105,17 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
             if (seen && found.error().no_file && pass + 1 < LOAD_PASSES) continue;
             return std::unexpected(found.error().error);
         }
-        auto ours = [&] {
-            std::expected<std::string, ConfigLoadError> text = text_of_defaults();
-            return text && is_default_prefix(found->bytes, *text);
-        };
 
         std::expected<ConfigValue, ConfigLoadError> tree =
             parse_config_text(found->bytes, found->name_in_messages);
         if (!tree) {
-            // A user's file that does not parse stays as it is, for the user
-            // to mend; the tool's own, cut short, holds nothing to mend.
-            if (!is_zero_filled(found->bytes) && !ours()) return std::unexpected(tree.error());
+            // A file that does not parse stays as it is, for the user to
+            // mend; one that holds nothing has nothing to mend.
+            if (!holds_nothing(found->bytes)) return std::unexpected(tree.error());
             LOG_WARN("Ошибка при чтении файла конфигурации");
             LOG_DEBUG(tree.error().message);
             last_error = tree.error();
-            if (set_aside(*found, true) == SetAside::Failed) return std::unexpected(*last_error);
+            if (set_aside(*found) == SetAside::Failed) return std::unexpected(*last_error);
             continue;
         }
 
@@ -139,7 +125,7 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
         LOG_WARN("Ошибка при чтении файла конфигурации");
         LOG_DEBUG(config.error().message);
         last_error = config.error();
-        if (set_aside(*found, ours()) == SetAside::Failed) return std::unexpected(*last_error);
+        if (set_aside(*found) == SetAside::Failed) return std::unexpected(*last_error);
     }
     return std::unexpected(*last_error);
 }

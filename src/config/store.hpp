@@ -18,11 +18,11 @@ namespace varnelo {
 /// Makes the record a fresh file is written with.
 using DefaultRecord = std::function<AppConfig()>;
 
-/// Loads the record; creates the file with defaults when it is missing. A
-/// file that parses but does not decode is kept as the backup and replaced by
-/// the defaults; a file that holds nothing, or the tool's own default text
-/// left cut short (parsing or not), is deleted instead, so that the backup
-/// keeps the user's last file.
+/// Loads the record; creates the file with defaults when it is missing,
+/// whole or not at all. A file that parses but does not decode is kept as the
+/// backup and replaced by the defaults; a file that holds nothing (blank, or
+/// NUL bytes), parsing or not, is deleted instead, so that the backup keeps
+/// the user's last file.
 std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
                                                       const DefaultRecord& defaults);
 

@@ -33,6 +33,11 @@ public:
     std::expected<std::size_t, IoError> write_once(std::string_view bytes) override {
         return file_.write_once(bytes);
     }
+    StepOutcome flush() override { return file_.flush(); }
+    StepOutcome rename_without_replacing(const std::string& target) override {
+        return file_.rename_without_replacing(target);
+    }
+    StepOutcome mark_for_deletion() override { return file_.mark_for_deletion(); }
 
 private:
     std::unique_lock<std::mutex> guard_;  // let go only after the file is closed

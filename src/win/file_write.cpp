@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "win/file_handle_steps.hpp"
 #include "win/os_error.hpp"
 #include "win/system_path.hpp"
 
@@ -15,10 +16,11 @@ std::expected<FileForWriting, IoError> FileForWriting::create_new(const std::str
     if (!wide) return std::unexpected(wide.error());
     // Never through a link, and never over a file that is there after all
     // (one whose attributes could not be read, or one another program has
-    // just saved): only a new file is written.
-    HANDLE h =
-        CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // just saved): only a new file is written. DELETE lets it be renamed or
+    // deleted through this handle, as the very file that was written.
+    HANDLE h = CreateFileW(wide->c_str(), GENERIC_WRITE | DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
     return FileForWriting(h);
 }
@@ -37,5 +39,18 @@ std::expected<std::size_t, IoError> FileForWriting::write_once(std::string_view 
         return std::unexpected(last_os_error());
     return std::size_t(written);
 }
+
+StepOutcome FileForWriting::flush() {
+    if (!FlushFileBuffers(handle_)) return std::unexpected(last_os_error());
+    return {};
+}
+
+StepOutcome FileForWriting::rename_without_replacing(const std::string& target) {
+    std::expected<std::wstring, IoError> wide = system_path(target);
+    if (!wide) return std::unexpected(wide.error());
+    return rename_by_handle(handle_, *wide, false);
+}
+
+StepOutcome FileForWriting::mark_for_deletion() { return delete_by_handle(handle_); }
 
 }  // namespace varnelo::win

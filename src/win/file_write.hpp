@@ -25,6 +25,15 @@ public:
     /// One WriteFile call; the count of bytes it took.
     std::expected<std::size_t, IoError> write_once(std::string_view bytes);
 
+    /// FlushFileBuffers: what was written goes to the disk itself.
+    StepOutcome flush();
+
+    /// Renames the file to `target`, which must be free: a file there stays.
+    StepOutcome rename_without_replacing(const std::string& target);
+
+    /// Deletes the file (see delete_by_handle).
+    StepOutcome mark_for_deletion();
+
 private:
     explicit FileForWriting(void* handle) : handle_(handle) {}
     void* handle_;

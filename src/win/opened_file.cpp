@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <optional>
 #include <utility>
-#include <vector>
 
+#include "win/file_handle_steps.hpp"
 #include "win/grow_buffer.hpp"
 #include "win/os_error.hpp"
 #include "win/system_path.hpp"
@@ -28,12 +27,6 @@ std::optional<BY_HANDLE_FILE_INFORMATION> information(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(h, &info)) return std::nullopt;
     return info;
-}
-
-bool set_attributes(HANDLE h, DWORD attributes) {
-    FILE_BASIC_INFO basic{};  // zero times mean "leave unchanged"
-    basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
-    return SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
 std::optional<std::wstring> final_path(HANDLE h) {
@@ -77,7 +70,7 @@ std::optional<DWORD> clear_read_only(const std::wstring& path) {
     std::optional<DWORD> cleared;
     std::optional<BY_HANDLE_FILE_INFORMATION> info = information(h);
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_READONLY) && is_entry_itself(path, h) &&
-        set_attributes(h, info->dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
+        set_file_attributes(h, info->dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
         cleared = info->dwFileAttributes;
     // Closed before the rename: a replaced file must not be held open.
     CloseHandle(h);
@@ -87,7 +80,7 @@ std::optional<DWORD> clear_read_only(const std::wstring& path) {
 void restore_attributes(const std::wstring& path, DWORD attributes) {
     HANDLE h = open_no_follow(path, FILE_WRITE_ATTRIBUTES);
     if (h == INVALID_HANDLE_VALUE) return;
-    set_attributes(h, attributes);
+    set_file_attributes(h, attributes);
     CloseHandle(h);
 }
 
@@ -175,39 +168,15 @@ StepOutcome OpenedFile::rename_to(const std::string& target) {
     if (StepOutcome usable = check_entry_itself(); !usable) return usable;
     std::expected<std::wstring, IoError> wide = system_path(target);
     if (!wide) return std::unexpected(wide.error());
-    // The rename takes a name in the system's own form: \??\ and the full path.
-    std::wstring name = L"\\??\\" + *wide;
-    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    info->ReplaceIfExists = TRUE;
-    info->RootDirectory = nullptr;
-    info->FileNameLength = DWORD(name.size() * sizeof(wchar_t));
-    std::memcpy(info->FileName, name.data(), name.size() * sizeof(wchar_t));
-
     std::optional<DWORD> restore = clear_read_only(*wide);
-    if (SetFileInformationByHandle(entry_, FileRenameInfo, info, DWORD(buffer.size()))) return {};
-    IoError error = last_os_error();
-    if (restore) restore_attributes(*wide, *restore);
-    return std::unexpected(error);
+    StepOutcome renamed = rename_by_handle(entry_, *wide, true);
+    if (!renamed && restore) restore_attributes(*wide, *restore);
+    return renamed;
 }
 
 StepOutcome OpenedFile::mark_for_deletion() {
     if (StepOutcome usable = check_entry_itself(); !usable) return usable;
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    if (SetFileInformationByHandle(entry_, FileDispositionInfo, &disposition, sizeof disposition))
-        return {};
-    IoError error = last_os_error();
-    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(entry_);
-    if (!info || !(info->dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return std::unexpected(error);
-    // A read-only file refuses deletion until it loses the flag.
-    DWORD attrs = info->dwFileAttributes;
-    if (!set_attributes(entry_, attrs & ~DWORD(FILE_ATTRIBUTE_READONLY)))
-        return std::unexpected(error);
-    if (SetFileInformationByHandle(entry_, FileDispositionInfo, &disposition, sizeof disposition))
-        return {};
-    error = last_os_error();
-    set_attributes(entry_, attrs);
-    return std::unexpected(error);
+    return delete_by_handle(entry_);
 }
 
 bool OpenedFile::is_at(const std::string& path) const {

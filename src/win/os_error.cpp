@@ -8,9 +8,11 @@
 namespace varnelo::win {
 
 // The portable core names these codes by number; each must be the system's.
+static_assert(WIN_INVALID_FUNCTION == ERROR_INVALID_FUNCTION);
 static_assert(WIN_FILE_NOT_FOUND == ERROR_FILE_NOT_FOUND);
 static_assert(WIN_PATH_NOT_FOUND == ERROR_PATH_NOT_FOUND);
 static_assert(WIN_INVALID_DRIVE == ERROR_INVALID_DRIVE);
+static_assert(WIN_NOT_SUPPORTED == ERROR_NOT_SUPPORTED);
 static_assert(WIN_BAD_NETPATH == ERROR_BAD_NETPATH);
 static_assert(WIN_BAD_NET_NAME == ERROR_BAD_NET_NAME);
 static_assert(WIN_ACCESS_DENIED == ERROR_ACCESS_DENIED);

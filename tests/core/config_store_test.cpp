@@ -26,6 +26,7 @@ namespace {
 
 const std::string FILE_PATH(CONFIG_PATH);
 const std::string BACKUP = FILE_PATH + ".bak";
+const std::string NEW_FILE = FILE_PATH + ".new";
 
 AppConfig defaults() { return default_config_for("user1"); }
 std::string default_text() { return *config_to_yaml(defaults()); }
@@ -38,6 +39,7 @@ const std::string OLDER = "cimco_path: C:\\older.exe\n";
 
 using test::FakeFolder;
 using test::Fault;
+using test::Killed;
 using test::Step;
 
 // The records in short: each message by the step it reports, so a table row
@@ -90,6 +92,8 @@ struct Case {
     std::optional<std::string> backup_after;
     bool config_is_folder = false;
     std::map<std::string, std::string> beside = {};  // other files there before the load
+    std::map<std::string, std::string> links = {};   // links there before: path, target
+    std::optional<std::string> new_after = {};       // config.yml.new afterwards
 };
 
 void run_case(const Case& c) {
@@ -98,6 +102,7 @@ void run_case(const Case& c) {
     if (c.file) disk.put(FILE_PATH, *c.file);
     if (c.config_is_folder) disk.folders.insert(FILE_PATH);
     for (const auto& [path, bytes] : c.beside) disk.put(path, bytes);
+    for (const auto& [path, target] : c.links) disk.put_link(path, target);
     disk.put(BACKUP, OLDER);
     disk.faults = c.faults;
     test::Collect log;
@@ -113,14 +118,19 @@ void run_case(const Case& c) {
     }
     EXPECT_EQ(disk.at(FILE_PATH), c.file_after);
     EXPECT_EQ(disk.at(BACKUP), c.backup_after);
-    // The rule behind every row: the user's last file is never lost. Blank
-    // lines (after a byte-order mark), NUL bytes and the start of the tool's
-    // own text are no user's.
+    // The rules behind every row. The user's last file is never lost: only
+    // blank lines (after a byte-order mark) and NUL bytes are no user's.
     std::string_view kept = c.file ? std::string_view(*c.file) : "";
     if (kept.starts_with("\xEF\xBB\xBF")) kept.remove_prefix(3);
-    if (kept.find_first_not_of(std::string_view(" \t\r\n\0", 5)) != std::string::npos &&
-        !default_text().starts_with(*c.file)) {
+    if (kept.find_first_not_of(std::string_view(" \t\r\n\0", 5)) != std::string::npos) {
         EXPECT_TRUE(disk.at(FILE_PATH) == c.file || disk.at(BACKUP) == c.file);
+    }
+    // The tool leaves no cut-short text of its own under config.yml, and
+    // none under its own name unless that name cannot be cleared.
+    EXPECT_EQ(disk.at(NEW_FILE), c.new_after);
+    std::optional<std::string> now = disk.at(FILE_PATH);
+    if (now && now != c.file && default_text().starts_with(*now)) {
+        EXPECT_EQ(*now, default_text());
     }
 }
 
@@ -166,25 +176,33 @@ TEST(StoreLoad, UsersUndecodableFileWithEachStepFailing) {
          NO_FILE,
          {},
          USERS},
+        // A failed write leaves no config.yml: the not-found message.
         {"the write takes nothing",
          USERS,
          {{.step = Step::Write, .zero = true}},
-         "undecodable reason backed-up missing creating dir write-failed undecodable reason",
-         "missing field `cimco_path`",
+         "undecodable reason backed-up missing creating dir write-failed",
+         NO_FILE,
          {},
          USERS},
         {"the disk is full at once",
          USERS,
          {{Step::Write, 0, 112}},
-         "undecodable reason backed-up missing creating dir write-failed undecodable reason",
-         "missing field `cimco_path`",
+         "undecodable reason backed-up missing creating dir write-failed",
+         NO_FILE,
          {},
          USERS},
         {"the disk fills part-way",
          USERS,
          {{Step::Write, 0, 0, 40}, {Step::Write, 1, 112}},
-         "undecodable reason backed-up missing creating dir write-failed undecodable reason",
-         "missing field `fallback_program`",
+         "undecodable reason backed-up missing creating dir write-failed",
+         NO_FILE,
+         {},
+         USERS},
+        {"the flush fails",
+         USERS,
+         {{Step::Flush, 0, 1117}},
+         "undecodable reason backed-up missing creating dir write-failed",
+         NO_FILE,
          {},
          USERS},
         {"a partial write is continued", USERS, {{Step::Write, 0, 0, 40}}, usual, {}, d, USERS},
@@ -204,30 +222,11 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
     const std::string first = "missing creating dir written";
     const Case cases[] = {
         {"no file: the defaults are written", {}, {}, first, {}, d, OLDER},
-        {"no file, the disk fills on the first pass: written again on the second",
+        {"no file, the disk fills inside a key: nothing cut is left, the not-found message",
          {},
-         {{Step::Write, 0, 112}},
-         "missing creating dir write-failed undecodable reason " + first,
-         {},
-         d,
-         OLDER},
-        {"no file, the disk is full on both passes",
-         {},
-         {{Step::Write, 0, 112}, {Step::Write, 1, 112}},
-         "missing creating dir write-failed undecodable reason "
-         "missing creating dir write-failed undecodable reason",
-         "missing field `cimco_path`",
-         {},
-         OLDER},
-        {"no file, the disk fills inside a key on both passes: nothing cut is left",
-         {},
-         {{Step::Write, 0, 0, d.find("output_path") + 6},
-          {Step::Write, 1, 112},
-          {Step::Write, 2, 0, d.find("output_path") + 6},
-          {Step::Write, 3, 112}},
-         "missing creating dir write-failed undecodable reason "
-         "missing creating dir write-failed undecodable reason",
-         "could not find expected ':' at line 4 column 1 in config.yml",
+         {{Step::Write, 0, 0, d.find("output_path") + 6}, {Step::Write, 1, 112}},
+         "missing creating dir write-failed",
+         NO_FILE,
          {},
          OLDER},
         {"no file and no folder can be made",
@@ -261,21 +260,22 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          "missing field `cimco_path`",
          "",
          OLDER},
-        // The tool's own text, cut short by an earlier run that was killed
-        // (or by a power cut): deleted, parsing or not, and the older backup stays.
-        {"the defaults cut at a line end",
+        // The tool never leaves its own text cut short, so a file that starts
+        // like it is the user's (cut down by hand, say): backed up, or left
+        // with its parse error, like any other.
+        {"the defaults cut at a line end are backed up",
          d.substr(0, d.find("output_path")),
          {},
-         "undecodable reason " + first,
+         "undecodable reason backed-up " + first,
          {},
          d,
-         OLDER},
-        {"the defaults cut inside a key, which does not parse",
+         d.substr(0, d.find("output_path"))},
+        {"the defaults cut inside a key stay, with their parse error",
          d.substr(0, d.find("output_path") + 6),
          {},
-         "undecodable reason " + first,
-         {},
-         d,
+         "",
+         "could not find expected ':' at line 4 column 1 in config.yml",
+         d.substr(0, d.find("output_path") + 6),
          OLDER},
         {"NUL bytes where the text never reached the disk",
          std::string(300, '\0'),
@@ -291,12 +291,12 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          {},
          d,
          OLDER},
-        {"a cut file that cannot be deleted stays, with its error",
-         d.substr(0, d.find("output_path") + 6),
-         {{Step::Remove, 0, 5}},
-         "undecodable reason",
-         "could not find expected ':' at line 4 column 1 in config.yml",
-         d.substr(0, d.find("output_path") + 6),
+        {"the defaults cut at a line end that cannot be moved stay, with their error",
+         d.substr(0, d.find("output_path")),
+         {{Step::Move, 0, 5}},
+         "undecodable reason move-failed",
+         "missing field `output_path`",
+         d.substr(0, d.find("output_path")),
          OLDER},
         // A user's file that does not parse is theirs to mend: left as it is.
         {"a user's file that does not parse",
@@ -306,12 +306,19 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          "did not find expected node content at line 2 column 1 in config.yml",
          "cimco_path: [\n",
          OLDER},
-        {"a tab holds something: a parse error, no deletion",
+        {"tabs that cannot be deleted stay, with their parse error",
          "\t\n",
-         {},
-         "",
+         {{Step::Remove, 0, 5}},
+         "undecodable reason",
          "found character that cannot start any token at line 1 column 1 in config.yml",
          "\t\n",
+         OLDER},
+        {"tabs and spaces hold nothing either, though they do not parse",
+         "\t \n\t",
+         {},
+         "undecodable reason " + first,
+         {},
+         d,
          OLDER},
         {"a file that starts like the defaults and goes on is the user's",
          d.substr(0, d.find("output_path")) + "autoclose: auto\n",
@@ -348,6 +355,18 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          first + " undecodable reason backed-up " + first,
          {},
          d,
+         USERS},
+        // A load takes two passes at most: files that keep appearing over the
+        // fresh defaults end it with the last one's error.
+        {"files keep appearing over the fresh defaults",
+         {},
+         {{.step = Step::Open, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }},
+          {.step = Step::Open,
+           .occurrence = 1,
+           .before = [](FakeFolder& f) { f.put(FILE_PATH, ""); }}},
+         first + " undecodable reason backed-up " + first + " undecodable reason",
+         "missing field `cimco_path`",
+         {},
          USERS},
         // The file this run read is gone when it is to be moved: another run
         // has backed it up and written the defaults, which the next pass loads.
@@ -403,6 +422,158 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          {{FILE_PATH + ".yaml", USERS}, {FILE_PATH + ".yml", d}}},
     };
     for (const Case& c : cases) run_case(c);
+}
+
+// The defaults are written to config.yml.new, flushed and then renamed to
+// config.yml, replacing nothing: wherever the writing stops, config.yml is
+// absent or whole, so a cut-short file there is never the tool's own.
+TEST(StoreWrite, TheDefaultsAreWholeOrAbsentWhereverTheWriteStops) {
+    const std::string d = default_text();
+    for (std::size_t n = 0; n < d.size(); ++n) {
+        SCOPED_TRACE("after " + std::to_string(n) + " bytes");
+        std::vector<Fault> taken;
+        if (n > 0) taken.push_back({Step::Write, 0, 0, n});
+        const int next = n > 0 ? 1 : 0;
+
+        // The disk is full: the new file goes, and the load ends with the
+        // not-found message, the write's error in the debug record.
+        FakeFolder full;
+        full.faults = taken;
+        full.faults.push_back({Step::Write, next, 112});
+        test::Collect log;
+        std::expected<AppConfig, ConfigLoadError> loaded = load_config(full, defaults);
+        ASSERT_FALSE(loaded.has_value());
+        EXPECT_EQ(loaded.error().message, NO_FILE);
+        EXPECT_EQ(course(log.records), "missing creating dir write-failed");
+        EXPECT_NE(log.records.back().message.find("code: 112"), std::string::npos);
+        EXPECT_EQ(full.at(FILE_PATH), std::nullopt);
+        EXPECT_EQ(full.at(NEW_FILE), std::nullopt);
+    }
+}
+
+// A run killed while it writes, after the user's file was backed up, and the
+// next run under another login: the backup keeps the user's file, and
+// config.yml ends up as the second login's whole defaults.
+TEST(StoreWrite, ARunKilledWhileWritingLeavesNothingThatReplacesTheBackup) {
+    const std::string d = default_text();
+    auto bobs = [] { return default_config_for("bob"); };
+    const std::string bobs_text = *config_to_yaml(bobs());
+    std::vector<std::pair<std::string, std::vector<Fault>>> kills;
+    for (std::size_t n = 0; n < d.size(); n += 7) {
+        std::vector<Fault> f;
+        if (n > 0) f.push_back({Step::Write, 0, 0, n});
+        f.push_back({.step = Step::Write, .occurrence = n > 0 ? 1 : 0, .kill = true});
+        kills.emplace_back("killed after " + std::to_string(n) + " bytes", f);
+    }
+    kills.emplace_back("killed while flushing",
+                       std::vector<Fault>{{.step = Step::Flush, .kill = true}});
+    kills.emplace_back("killed as it renames",
+                       std::vector<Fault>{{.step = Step::Rename, .kill = true}});
+    for (const auto& [name, faults] : kills) {
+        SCOPED_TRACE(name);
+        FakeFolder disk;
+        disk.put(FILE_PATH, USERS);
+        disk.faults = faults;
+        {
+            test::Collect log;
+            EXPECT_THROW((void)load_config(disk, defaults), Killed);
+        }
+        EXPECT_EQ(disk.at(FILE_PATH), std::nullopt);
+        EXPECT_EQ(disk.at(BACKUP), USERS);
+
+        disk.faults.clear();
+        disk.calls.clear();
+        test::Collect log;
+        std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, bobs);
+        ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
+        EXPECT_EQ(*loaded, bobs());
+        EXPECT_EQ(course(log.records), "missing creating dir written");
+        EXPECT_EQ(disk.at(FILE_PATH), bobs_text);
+        EXPECT_EQ(disk.at(BACKUP), USERS);
+        EXPECT_EQ(disk.at(NEW_FILE), std::nullopt);
+    }
+}
+
+TEST(StoreWrite, TheRenameReplacesNothingAndALeftoverIsClearedAsItself) {
+    const std::string d = default_text();
+    const std::string first = "missing creating dir written";
+    const Case cases[] = {
+        // Whoever saved config.yml meanwhile wins, and that file is read.
+        {"the rename finds another run's defaults there",
+         {},
+         {{.step = Step::Rename,
+           .before = [](FakeFolder& f) { f.put(FILE_PATH, default_text()); }}},
+         "missing creating dir write-failed",
+         {},
+         d,
+         OLDER},
+        {"the rename finds the user's own save there, which is then backed up",
+         {},
+         {{.step = Step::Rename, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }}},
+         "missing creating dir write-failed undecodable reason backed-up " + first,
+         {},
+         d,
+         USERS},
+        {"the rename is refused",
+         {},
+         {{Step::Rename, 0, 5}},
+         "missing creating dir write-failed",
+         NO_FILE,
+         {},
+         OLDER},
+        // What a killed run left under config.yml.new is deleted first.
+        {"a leftover new file, cut short",
+         {},
+         {},
+         first,
+         {},
+         d,
+         OLDER,
+         false,
+         {{NEW_FILE, d.substr(0, 150)}}},
+        {"a leftover new file that is a link goes as the link; the file it leads to stays",
+         {},
+         {},
+         first,
+         {},
+         d,
+         OLDER,
+         false,
+         {},
+         {{NEW_FILE, BACKUP}}},
+        {"a leftover that cannot be deleted: nothing is written, the not-found message",
+         {},
+         {{Step::Delete, 0, 5}},
+         "missing creating dir",
+         NO_FILE,
+         {},
+         OLDER,
+         false,
+         {{NEW_FILE, "cut"}},
+         {},
+         "cut"},
+        {"a failed write whose new file cannot be deleted leaves it for the next run",
+         {},
+         {{Step::Write, 0, 0, 40}, {Step::Write, 1, 112}, {Step::Discard, 0, 5}},
+         "missing creating dir write-failed",
+         NO_FILE,
+         {},
+         OLDER,
+         false,
+         {},
+         {},
+         d.substr(0, 40)},
+    };
+    for (const Case& c : cases) run_case(c);
+
+    // Only the tool's own name is cleared, never a file beside it.
+    FakeFolder disk;
+    disk.put(FILE_PATH + ".tmp", "mine");
+    disk.put(NEW_FILE + ".old", "mine too");
+    test::Collect log;
+    ASSERT_TRUE(load_config(disk, defaults).has_value());
+    EXPECT_EQ(disk.at(FILE_PATH + ".tmp"), "mine");
+    EXPECT_EQ(disk.at(NEW_FILE + ".old"), "mine too");
 }
 
 TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {

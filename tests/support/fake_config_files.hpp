@@ -19,7 +19,23 @@ namespace varnelo::test {
 /// The configuration folder the fake holds.
 inline const std::string CONFIG_FOLDER = "C:\\ProgramData\\brenwick\\Varnelo";
 
-enum class Step { CreateDir, Create, Write, Open, Read, Move, Remove, Delete };
+enum class Step {
+    CreateDir,
+    Create,
+    Write,
+    Flush,
+    Rename,   // the new file to config.yml, replacing nothing
+    Discard,  // the new file deleted, after a failed write
+    Open,
+    Read,
+    Move,
+    Remove,
+    Delete
+};
+
+// The process ends inside a step (Task Manager, a post-processor's kill, a
+// power cut): nothing after it runs, and what is on disk stays as it is.
+struct Killed {};
 
 class FakeFolder;
 
@@ -33,11 +49,13 @@ struct Fault {
     std::size_t take = 0;
     bool zero = false;                             // Write takes nothing and reports 0
     std::function<void(FakeFolder&)> before = {};  // run before the step, which then goes on
+    bool kill = false;                             // the process ends as the step begins
 };
 
 struct FakeFile {
     std::string bytes;
     int id;
+    std::optional<std::string> link_to = {};  // a link: the path it leads to
 };
 
 class FakeFolder : public ConfigFiles {
@@ -50,6 +68,9 @@ public:
     void put(const std::string& path, std::string bytes) {
         files[path] = {std::move(bytes), ++ids_};
     }
+    void put_link(const std::string& path, const std::string& target) {
+        files[path] = {"", ++ids_, target};
+    }
     std::optional<std::string> at(const std::string& path) const {
         auto f = files.find(path);
         if (f == files.end()) return std::nullopt;
@@ -61,6 +82,7 @@ public:
         int n = calls[step]++;
         for (const Fault& f : faults) {
             if (f.step != step || f.occurrence != n) continue;
+            if (f.kill) throw Killed{};
             if (f.before) {
                 f.before(*this);
                 return nullptr;
@@ -77,7 +99,10 @@ public:
     bool path_exists(const std::string& path) override {
         return files.count(path) || (path == CONFIG_FOLDER && folder_exists) || folders.count(path);
     }
-    bool is_file(const std::string& path) override { return files.count(path) > 0; }
+    bool is_file(const std::string& path) override {
+        auto f = files.find(path);
+        return f != files.end() && (!f->second.link_to || files.count(*f->second.link_to));
+    }
     StepOutcome create_folder_and_parents(const std::string&) override {
         if (const Fault* f = fault(Step::CreateDir)) return std::unexpected(os(f->code));
         folder_exists = true;
@@ -95,7 +120,9 @@ public:
         const std::string& path) override {
         if (const Fault* f = fault(Step::Open)) return std::unexpected(os(f->code));
         if (!files.count(path)) return std::unexpected(os(2));
-        return std::make_unique<Reader>(*this, files[path].id);
+        const FakeFile& f = files[path];
+        if (f.link_to && !files.count(*f.link_to)) return std::unexpected(os(2));
+        return std::make_unique<Reader>(*this, f.id);
     }
     StepOutcome delete_file(const std::string& path) override {
         if (const Fault* f = fault(Step::Delete)) return std::unexpected(os(f->code));
@@ -127,6 +154,24 @@ private:
             it->second.bytes.append(bytes);
             return bytes.size();
         }
+        StepOutcome flush() override {
+            if (const Fault* f = disk.fault(Step::Flush)) return std::unexpected(os(f->code));
+            return {};
+        }
+        StepOutcome rename_without_replacing(const std::string& target) override {
+            if (const Fault* f = disk.fault(Step::Rename)) return std::unexpected(os(f->code));
+            if (disk.files.count(target)) return std::unexpected(os(183));
+            auto it = disk.find_id(id);
+            FakeFile moved = it->second;
+            disk.files.erase(it);
+            disk.files[target] = moved;
+            return {};
+        }
+        StepOutcome mark_for_deletion() override {
+            if (const Fault* f = disk.fault(Step::Discard)) return std::unexpected(os(f->code));
+            disk.files.erase(disk.find_id(id));
+            return {};
+        }
         FakeFolder& disk;
         int id;
     };
@@ -137,6 +182,8 @@ private:
             if (const Fault* f = disk.fault(Step::Read)) return std::unexpected(os(f->code));
             auto it = disk.find_id(id);
             if (it == disk.files.end()) return std::string();
+            // A link is read through: its content is the file it leads to.
+            if (it->second.link_to) return disk.files[*it->second.link_to].bytes.substr(0, most);
             return it->second.bytes.substr(0, most);
         }
         StepOutcome rename_to(const std::string& target) override {

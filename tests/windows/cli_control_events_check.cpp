@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "cli/control_events.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
+#include "win/wide.hpp"
 
 namespace varnelo::test {
 namespace {
@@ -73,6 +75,12 @@ public:
     }
 
     bool started() const { return process_ != nullptr; }
+
+    // Ends the run at once, as Task Manager or a post-processor's kill does.
+    void kill() {
+        TerminateProcess(process_, 99);
+        WaitForSingleObject(process_, 30000);
+    }
 
     // Reads byte by byte until the output holds `text`; false when the run
     // ends or 60 s pass first.
@@ -182,6 +190,111 @@ TEST_F(ControlEvents, AWriteOfTheDefaultFileUnderWayIsFinishedFirst) {
     EXPECT_EQ(run.wait(30000), 1u);
     const std::string text = read_file(CONFIG_FILE_W);
     EXPECT_TRUE(text.starts_with("cimco_path: ") && text.ends_with("\nautoclose: false\n")) << text;
+    EXPECT_FALSE(path_exists(CONFIG_FILE_W + L".new"));
+}
+
+// The whole default text for a login.
+std::string defaults_of(std::string_view login) {
+    return "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\nfallback_program: notepad\n"
+           "output_path: Z:\\Creo Settings TQR\\" +
+           std::string(login) +
+           "_6_0\\NC_OUT\nsupport_extensions:\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n"
+           "- h\nautoclose: false\n";
+}
+
+// The login this process runs as (under Wine, its Unix USER).
+std::string own_login() {
+    wchar_t name[256];
+    DWORD size = 256;
+    return GetUserNameW(name, &size) ? win::from_wide(std::wstring(name, size - 1)) : "unknown";
+}
+
+// The Unix path of a Windows one (Wine's own export).
+std::string unix_path(const std::wstring& path) {
+    using Convert = char*(CDECL*)(LPCWSTR);
+    // Through void (*)(), the one function type a cast may pass through.
+    auto convert = reinterpret_cast<Convert>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert) return {};
+    char* got = convert(path.c_str());
+    if (!got) return {};
+    std::string out(got);
+    HeapFree(GetProcessHeap(), 0, got);
+    return out;
+}
+
+// A run of varnelo.exe under another login: Wine takes the login from the
+// Unix USER of a new Wine process, and does not track a Unix process it
+// starts, so the run reports its output and its status through files.
+// Gives the output, or nothing when it did not end in time.
+std::optional<std::string> run_as(const std::string& login, const std::string& args) {
+    const std::wstring dir = fresh_temp_dir(L"another-login");
+    const std::string out = unix_path(dir + L"\\out.txt");
+    const std::string status = unix_path(dir + L"\\status.txt");
+    const std::string exe = unix_path(build_file(L"varnelo.exe"));
+    if (out.empty() || status.empty() || exe.empty()) return std::nullopt;
+    const std::string script = "USER=" + login + " /usr/bin/wine '" + exe + "' " + args +
+                               " </dev/null >'" + out + "' 2>&1; echo $? >'" + status +
+                               ".part'; mv '" + status + ".part' '" + status + "'";
+    std::wstring cmd = L"Z:\\bin\\sh -c \"" + win::to_wide(script) + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (start_own(
+            [&]() -> std::optional<DWORD> {
+                if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &si, &pi))
+                    return std::nullopt;
+                return GetLastError();
+            },
+            "sh"))
+        return std::nullopt;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    for (int tries = 0; tries < 1200; ++tries) {
+        if (path_exists(dir + L"\\status.txt")) return read_file(dir + L"\\out.txt");
+        Sleep(100);
+    }
+    return std::nullopt;
+}
+
+// A run killed while it writes the defaults (after it moved the user's file
+// that did not decode to the backup), then a run under another login: no
+// config.yml is left or only a whole one, never a cut-short config.yml.new,
+// and the backup keeps the user's file.
+TEST_F(ControlEvents, ARunKilledWhileItWritesLeavesNoFileOrAWholeOne) {
+    const std::wstring backup = CONFIG_FILE_W + L".bak";
+    const std::string users =
+        "cimco_path: ''\nfallback_program: ''\noutput_path: 'C:\\varnelo-missing'\n"
+        "support_extensions: [nc]\nautoclose: да\n";
+    const std::string alices = defaults_of(own_login());
+    // Before the new file is made, and inside the write, the new file open.
+    for (const char* step : {"create_dir_all -> ", "created new config file:"}) {
+        SCOPED_TRACE(step);
+        clean_config_dir();
+        write_file(CONFIG_FILE_W, users);
+        {
+            ConsoleRun run(L"-d");
+            ASSERT_TRUE(run.started());
+            ASSERT_TRUE(run.read_until(step)) << run.out();
+            run.kill();
+        }
+        bool there = false;
+        const std::string left = read_file(CONFIG_FILE_W, &there);
+        if (there) {
+            EXPECT_EQ(left, alices);
+        }
+        EXPECT_FALSE(path_exists(CONFIG_FILE_W + L".new"));
+        EXPECT_EQ(read_file(backup), users);
+
+        if (!running_under_wine()) continue;  // another login needs a second account there
+        std::optional<std::string> bobs_run = run_as("bob-varnelo", "-d");
+        ASSERT_TRUE(bobs_run.has_value()) << "the second login's run did not end";
+        EXPECT_EQ(read_file(CONFIG_FILE_W), there ? alices : defaults_of("bob-varnelo"))
+            << *bobs_run;
+        EXPECT_EQ(read_file(backup), users) << *bobs_run;
+        EXPECT_FALSE(path_exists(CONFIG_FILE_W + L".new"));
+    }
 }
 
 }  // namespace

@@ -85,13 +85,24 @@ expect_status 0 "reset through a link"
 expect_out_has 'Не удалось сбросить конфигурацию.' "reset through a link"
 expect_same "$ELSEWHERE/good.yml" "$ELSEWHERE/expected" "reset through a link"
 
-# 5. A link that leads nowhere: nothing is created where it points.
+# 5. A link that leads nowhere: nothing is created where it points. The
+# defaults are written as config.yml.new and renamed, replacing nothing; on
+# Windows the link is an entry that the rename does not replace, and the run
+# ends with the not-found error. Wine's rename takes a link that leads nowhere
+# for no file and puts the whole defaults in its place.
 fresh
 ln -s "$ELSEWHERE/missing.yml" "$CONFIG"
 run
-expect_status 1 "dangling link"
-expect_err 'Error: configuration file "C:\ProgramData\brenwick\Varnelo\config.yml" not found' "dangling link"
 [ -e "$ELSEWHERE/missing.yml" ] && fail "dangling link: the defaults were written where it points"
+[ -e "$CONFIG.new" ] && fail "dangling link: config.yml.new was left"
+if [ -L "$CONFIG" ]; then
+    expect_link "$CONFIG" "$ELSEWHERE/missing.yml" "dangling link"
+    expect_status 1 "dangling link"
+    expect_err 'Error: configuration file "C:\ProgramData\brenwick\Varnelo\config.yml" not found' "dangling link"
+else
+    expect_status 0 "dangling link replaced"
+    grep -q '^autoclose: false$' "$CONFIG" || fail "dangling link: replaced by no whole default text"
+fi
 
 # 6. config.yml.bak a link to a read-only file elsewhere: the user's file
 # replaces the link, and the file it led to keeps its content and its flag.
@@ -107,6 +118,20 @@ expect_status 0 "linked backup"
 [ -w "$ELSEWHERE/older.yml" ] && [ "$(id -u)" -ne 0 ] && fail "linked backup: lost its read-only flag"
 [ "$(stat -c %a "$ELSEWHERE/older.yml")" = 444 ] || fail "linked backup: mode now $(stat -c %a "$ELSEWHERE/older.yml")"
 expect_same "$CONFIG_DIR/config.yml.bak" "$ELSEWHERE/users" "linked backup"
+
+# 7. A leftover config.yml.new that is a link to a file elsewhere: the file it
+# leads to keeps its content, and no default text is written through the link.
+# Wine can delete the link only as the file, which the tool refuses, so the
+# new file cannot be created and the run ends with the not-found error.
+fresh
+printf 'mine\n' >"$ELSEWHERE/target.yml"
+ln -s "$ELSEWHERE/target.yml" "$CONFIG.new"
+run
+expect_status 1 "leftover new file a link"
+expect_err 'Error: configuration file "C:\ProgramData\brenwick\Varnelo\config.yml" not found' \
+    "leftover new file a link"
+[ "$(cat "$ELSEWHERE/target.yml")" = "mine" ] || fail "leftover new file a link: its target changed"
+[ -e "$CONFIG" ] && fail "leftover new file a link: a config.yml was written"
 
 if [ "$failures" -eq 0 ]; then
     echo "config_link_test: all passed"

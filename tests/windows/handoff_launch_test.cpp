@@ -254,9 +254,17 @@ TEST_F(Launch, CmdGivesTheEncodedArgumentOnAsText) {
         test::ProcessOptions run;
         run.application = std::wstring(system) + L"\\cmd.exe";
         run.command_line = win::to_wide(*line);
-        test::ProcessResult result = test::run_process(run);
-        EXPECT_FALSE(result.timed_out);
-        StandinReport report = read_report(log);
+        // The test's own start of cmd.exe: a trip that reached nothing is made again.
+        StandinReport report;
+        test::make_own_trip(
+            [&] {
+                DeleteFileW(log.c_str());
+                test::ProcessResult result = test::run_process(run);
+                EXPECT_FALSE(result.timed_out);
+                report = read_report(log);
+                return report.runs > 0;
+            },
+            *line);
         EXPECT_EQ(report.runs, 1) << *line;
         EXPECT_EQ(report.argv, (std::vector<std::string>{standin_, arg})) << *line;
     }

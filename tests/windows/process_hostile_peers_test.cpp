@@ -96,6 +96,21 @@ std::vector<std::string> run_and_read(const std::wstring& log, Start start) {
     return got;
 }
 
+// One trip of the test's own start; one that reached nothing is made again
+// (see make_own_trip), one that delivered wrong bytes never.
+template <class Start>
+std::vector<std::string> trip(const std::wstring& log, Start start, bool again_if_nothing,
+                              const std::string& what) {
+    std::vector<std::string> got;
+    test::make_own_trip(
+        [&] {
+            got = run_and_read(log, start);
+            return !got.empty() || !again_if_nothing;
+        },
+        what);
+    return got;
+}
+
 struct RoundTrips {
     std::size_t whole = 0;
     std::size_t unrecorded = 0;  // of the arguments not compared
@@ -145,11 +160,14 @@ TEST(HostilePeers, StandinEditorParsesEveryGeneratedArgumentWhole) {
     RoundTrips trips;
     const std::wstring log = dir + L"\\log.txt";
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::vector<std::string> got = run_and_read(log, [&] {
-            std::expected<StartedProcess, IoError> started = start_as_planned(standin, args[i]);
-            EXPECT_TRUE(started.has_value())
-                << "argument " << i << ": " << error_text(started.error());
-        });
+        std::vector<std::string> got = trip(
+            log,
+            [&] {
+                std::expected<StartedProcess, IoError> started = start_as_planned(standin, args[i]);
+                EXPECT_TRUE(started.has_value())
+                    << "argument " << i << ": " << error_text(started.error());
+            },
+            true, "argument " + std::to_string(i));
         trips.expect(got, {standin, args[i]}, "argument " + std::to_string(i));
     }
     test::print_figure("stand-in editor round trips: %zu of %zu arguments arrived whole\n",
@@ -246,7 +264,9 @@ protected:
         RoundTrips trips;
         const std::wstring log = dir_ + L"\\log.txt";
         for (std::size_t i = 0; i < args.size(); ++i) {
-            std::vector<std::string> got = run_and_read(log, [&] { start(args[i]); });
+            // An argument not compared may rightly reach nothing: not made again.
+            std::vector<std::string> got = trip(
+                log, [&] { start(args[i]); }, compared(args[i]), "argument " + std::to_string(i));
             if (compared(args[i]))
                 trips.expect(got, {standin_, args[i]}, "argument " + std::to_string(i));
             else if (got.empty())

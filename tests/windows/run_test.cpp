@@ -375,16 +375,49 @@ TEST_F(Run, ABackupThatCannotBeMadeSaysWhy) {
     }
 }
 
-// What an earlier run left when it was killed while writing the defaults, or
-// lost to a power cut, is no user's file: it is deleted, parsing or not, and
-// the older backup stays the user's.
-TEST_F(Run, TheDefaultsLeftCutShortByAnEarlierRunAreWrittenAgain) {
+// The tool never leaves its own text cut short under config.yml (it writes
+// config.yml.new and renames it when whole), so a file that starts like the
+// defaults is the user's: cut down by hand to "only nc", it does not decode
+// and is kept as the backup, replacing the older one. Such a file used to be
+// taken for the tool's own and deleted, losing the user's choice.
+TEST_F(Run, AFileThatStartsLikeTheDefaultsIsTheUsersAndIsBackedUp) {
     const std::wstring backup = CONFIG_DIR_W + L"\\config.yml.bak";
+    const std::string older = "cimco_path: C:\\older.exe\n";
     const std::string defaults = default_text(own_login());
+    const std::string only_nc = defaults.substr(0, defaults.find("- eia\n"));
+    write_file(backup, older);
+    write_file(CONFIG_FILE_W, only_nc);
+    ProcessResult r = run(L"-d", CONFIG_DIR_W);
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_EQ(r.out,
+              "[WARN  varnelo] Ошибка при чтении файла конфигурации\n"
+              "[DEBUG varnelo] missing field `autoclose`\n"
+              "[DEBUG varnelo] moved the undecodable file to "
+              "C:\\ProgramData\\brenwick\\Varnelo\\config.yml.bak\n" +
+                  WRITING_DEFAULTS + "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
+    EXPECT_EQ(read_file(backup), only_nc);
+    EXPECT_EQ(read_file(CONFIG_FILE_W), defaults);
+    EXPECT_FALSE(path_exists(CONFIG_FILE_W + L".new"));
+
+    // Cut inside a key, it does not parse: it stays for the user to mend.
+    const std::string inside_a_key = defaults.substr(0, defaults.find("output_path") + 6);
+    clean_config_dir();
+    write_file(backup, older);
+    write_file(CONFIG_FILE_W, inside_a_key);
+    r = run(L"", CONFIG_DIR_W);
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.err, "Error: could not find expected ':' at line 4 column 1 in config.yml\n");
+    EXPECT_EQ(read_file(CONFIG_FILE_W), inside_a_key);
+    EXPECT_EQ(read_file(backup), older);
+}
+
+// What holds nothing (NUL bytes after a power cut, blank lines) is no user's
+// file: it is deleted, and the older backup stays.
+TEST_F(Run, AFileThatHoldsNothingIsDeletedAndTheBackupStays) {
+    const std::wstring backup = CONFIG_DIR_W + L"\\config.yml.bak";
     const std::pair<const char*, std::string> cases[] = {
-        {"cut at a line end", defaults.substr(0, defaults.find("support_extensions"))},
-        {"cut inside a key", defaults.substr(0, defaults.find("output_path") + 6)},
         {"NUL bytes", std::string(200, '\0')},
+        {"blank lines and tabs", "\r\n\t \n"},
     };
     for (const auto& [name, left] : cases) {
         SCOPED_TRACE(name);
@@ -399,7 +432,28 @@ TEST_F(Run, TheDefaultsLeftCutShortByAnEarlierRunAreWrittenAgain) {
                   "[WARN  varnelo] Директория не найдена.\n" +
                       PROMPT);
         EXPECT_EQ(read_file(backup), "cimco_path: C:\\older.exe\n");
+        EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+    }
+}
+
+// A run killed while it wrote the defaults left config.yml.new behind; the
+// next run deletes it (read-only too) before it writes, and only that name.
+TEST_F(Run, ALeftoverNewFileIsDeletedBeforeTheDefaultsAreWritten) {
+    const std::wstring leftover = CONFIG_FILE_W + L".new";
+    const std::wstring beside = CONFIG_FILE_W + L".new.old";
+    const std::string defaults = default_text(own_login());
+    for (DWORD attributes : {DWORD(FILE_ATTRIBUTE_NORMAL), DWORD(FILE_ATTRIBUTE_READONLY)}) {
+        SCOPED_TRACE(attributes);
+        clean_config_dir();
+        write_file(leftover, defaults.substr(0, 150));
+        write_file(beside, "mine\n");
+        SetFileAttributesW(leftover.c_str(), attributes);
+        ProcessResult r = run(L"-d");
+        EXPECT_EQ(r.exit_code, 0u) << r.err;
+        EXPECT_EQ(r.out, WRITING_DEFAULTS + "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
         EXPECT_EQ(read_file(CONFIG_FILE_W), defaults);
+        EXPECT_FALSE(path_exists(leftover));
+        EXPECT_EQ(read_file(beside), "mine\n");
     }
 }
 

@@ -51,6 +51,15 @@ std::optional<DWORD> start_own(const std::function<std::optional<DWORD>()>& atte
     }
 }
 
+void make_own_trip(const std::function<bool()>& trip, std::string_view what) {
+    const int attempts = running_under_wine() ? OWN_TRIP_ATTEMPTS : 1;
+    for (int n = 1; !trip() && n < attempts; ++n) {
+        std::printf("test's own trip %.*s reached nothing (attempt %d of %d); trying again\n",
+                    int(what.size()), what.data(), n, attempts);
+        std::fflush(stdout);
+    }
+}
+
 std::expected<StartedProcess, IoError> create_own_process(const std::wstring& application,
                                                           const std::wstring& command_line) {
     std::expected<StartedProcess, IoError> started;

@@ -37,6 +37,21 @@ bool running_under_wine();
 std::optional<DWORD> start_own(const std::function<std::optional<DWORD>()>& attempt,
                                std::string_view what);
 
+/// How many times, under Wine, a trip of the test's own that reached nothing
+/// is made in all.
+inline constexpr int OWN_TRIP_ATTEMPTS = 4;
+
+/// Makes one trip of the test's own: its own start of a peer (cmd.exe, a
+/// batch file, the stand-in) that should reach the stand-in editor. `trip`
+/// makes it and says whether anything reached the stand-in. Under load Wine's
+/// cmd.exe now and then fails to find the very command it was given ("Can't
+/// recognize ... as an internal or external command") and the stand-in never
+/// runs; under Wine such a trip is made again, up to OWN_TRIP_ATTEMPTS times,
+/// each retry logged on standard output. A trip that delivered anything,
+/// right or wrong, is never made again: what it delivered is what the test
+/// looks at. Nor may the tool's own start of a program come through here.
+void make_own_trip(const std::function<bool()>& trip, std::string_view what);
+
 /// win::create_process for a start of the test's own, through start_own.
 std::expected<StartedProcess, IoError> create_own_process(const std::wstring& application,
                                                           const std::wstring& command_line);

@@ -1,0 +1,86 @@
+// The steps the store takes on a file through its handle: the new file's
+// rename that replaces nothing, and the deletion that removes a name at once
+// where the system offers it, else when the last handle closes.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "log/debug_description.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "win/file_delete.hpp"
+#include "win/file_write.hpp"
+#include "win/wide.hpp"
+
+namespace varnelo {
+namespace {
+
+using test::path_exists;
+using test::read_file;
+using test::write_file;
+
+class HandleSteps : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = test::fresh_temp_dir(L"handle-steps"); }
+    std::wstring at(const wchar_t* name) const { return dir_ + L"\\" + name; }
+    std::wstring dir_;
+};
+
+TEST_F(HandleSteps, TheNewFileTakesAFreeNameAndReplacesNothing) {
+    const std::wstring target = at(L"config.yml");
+    const std::wstring fresh = at(L"config.yml.new");
+    {
+        std::expected<win::FileForWriting, IoError> file =
+            win::FileForWriting::create_new(win::from_wide(fresh));
+        ASSERT_TRUE(file.has_value()) << error_text(file.error());
+        ASSERT_EQ(file->write_once("whole\n"), std::size_t(6));
+        EXPECT_TRUE(file->flush().has_value());
+        EXPECT_TRUE(file->rename_without_replacing(win::from_wide(target)).has_value());
+    }
+    EXPECT_EQ(read_file(target), "whole\n");
+    EXPECT_FALSE(path_exists(fresh));
+
+    // A file there already (another run's, the user's save) stays; the new
+    // one keeps its own name until it is deleted through its handle.
+    {
+        std::expected<win::FileForWriting, IoError> file =
+            win::FileForWriting::create_new(win::from_wide(fresh));
+        ASSERT_TRUE(file.has_value()) << error_text(file.error());
+        ASSERT_EQ(file->write_once("other\n"), std::size_t(6));
+        StepOutcome renamed = file->rename_without_replacing(win::from_wide(target));
+        ASSERT_FALSE(renamed.has_value());
+        EXPECT_EQ(renamed.error().code, std::optional<std::uint32_t>(ERROR_ALREADY_EXISTS));
+        EXPECT_EQ(renamed.error().kind, ErrorKind::AlreadyExists);
+        EXPECT_TRUE(path_exists(fresh));
+        EXPECT_TRUE(file->mark_for_deletion().has_value());
+    }
+    EXPECT_EQ(read_file(target), "whole\n");
+    EXPECT_FALSE(path_exists(fresh));
+}
+
+TEST_F(HandleSteps, ADeletionWhileAnotherProgramHoldsTheFile) {
+    const std::wstring path = at(L"held.yml");
+    for (DWORD attributes : {DWORD(FILE_ATTRIBUTE_NORMAL), DWORD(FILE_ATTRIBUTE_READONLY)}) {
+        SCOPED_TRACE(attributes);
+        write_file(path, "x\n");
+        SetFileAttributesW(path.c_str(), attributes);
+        // An antivirus scan or a backup agent: open, sharing deletion.
+        HANDLE held = CreateFileW(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        StepOutcome deleted = win::delete_file(win::from_wide(path));
+        EXPECT_TRUE(deleted.has_value()) << error_text(deleted.error());
+        // Wine has only the older deletion: the name stays until the holder
+        // closes the file. Windows 10 1809 and later on NTFS remove it at once.
+        if (test::running_under_wine()) {
+            EXPECT_TRUE(path_exists(path));
+        }
+        CloseHandle(held);
+        EXPECT_FALSE(path_exists(path));
+    }
+}
+
+}  // namespace
+}  // namespace varnelo
