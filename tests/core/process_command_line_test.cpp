@@ -442,6 +442,8 @@ TEST(HandoffNativePath, SystemFolderPathsGoThroughTheAlias) {
         {"C:\\Windows\\SysWOW64\\notepad.exe", system, "C:\\Windows\\SysWOW64\\notepad.exe"},
         {"D:\\Windows\\system32\\notepad.exe", system, "D:\\Windows\\system32\\notepad.exe"},
         {"C:\\Windows\\system3", system, "C:\\Windows\\system3"},
+        // A separator of the folder is matched by a separator only.
+        {"C:\\Windowsxsystem32\\a.exe", system, "C:\\Windowsxsystem32\\a.exe"},
         {"notepad", system, "notepad"},
         {"", system, ""},
         // An unknown system folder moves nothing.
