@@ -444,6 +444,7 @@ TEST(HandoffNativePath, SystemFolderPathsGoThroughTheAlias) {
         {"C:\\Windows\\system3", system, "C:\\Windows\\system3"},
         // A separator of the folder is matched by a separator only.
         {"C:\\Windowsxsystem32\\a.exe", system, "C:\\Windowsxsystem32\\a.exe"},
+        {"C:\\Windows\\system3\\\\a.exe", system, "C:\\Windows\\system3\\\\a.exe"},
         {"notepad", system, "notepad"},
         {"", system, ""},
         // An unknown system folder moves nothing.
