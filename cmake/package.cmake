@@ -1,4 +1,5 @@
-# The Windows release: varnelo-<version>-win64.zip in the build folder, holding
+# The Windows release: varnelo-<version>-win64.zip (or -win32.zip from the
+# 32-bit build) in the build folder, holding
 # the stripped exe, the batch file that keeps a failed run's window open, the
 # licence and the Russian user guide as a text file that Notepad shows right
 # (UTF-8 with a byte-order mark, CRLF line ends).
@@ -27,15 +28,23 @@ target_link_options(varnelo PRIVATE
 if(VARNELO_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
    AND CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
   add_test(NAME exe_built_without_symbols
-           COMMAND sh ${PROJECT_SOURCE_DIR}/tools/check-stripped.sh $<TARGET_FILE:varnelo>)
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tools/check-stripped.sh $<TARGET_FILE:varnelo>
+                   ${CMAKE_OBJDUMP})
   varnelo_package_skip(exe_built_without_symbols
     "reads the exe's header with the build machine's MinGW objdump")
 endif()
 
 set(VARNELO_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/package)
+# Named the way a user tells the two apart: by the Windows they run on.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(VARNELO_PACKAGE_ARCH win64)
+else()
+  set(VARNELO_PACKAGE_ARCH win32)
+endif()
 set(VARNELO_WRAPPER varnelo-pause-on-error.cmd)
 set(VARNELO_WRAPPER_SOURCE ${PROJECT_SOURCE_DIR}/dist/${VARNELO_WRAPPER})
-set(VARNELO_PACKAGE_ZIP ${CMAKE_BINARY_DIR}/varnelo-${PROJECT_VERSION}-win64.zip)
+set(VARNELO_PACKAGE_NAME varnelo-${PROJECT_VERSION}-${VARNELO_PACKAGE_ARCH}.zip)
+set(VARNELO_PACKAGE_ZIP ${CMAKE_BINARY_DIR}/${VARNELO_PACKAGE_NAME})
 
 # A Release exe is stripped already, and its copy is the same bytes; stripping
 # the copy keeps the zip free of symbols when made from another build type too.
@@ -64,7 +73,7 @@ add_custom_command(
           varnelo.exe ${VARNELO_WRAPPER} LICENSE README.ru.txt
   DEPENDS varnelo ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/docs/README.ru.md
           ${VARNELO_WRAPPER_SOURCE} ${CMAKE_CURRENT_LIST_FILE}
-  COMMENT "Packing varnelo-${PROJECT_VERSION}-win64.zip"
+  COMMENT "Packing ${VARNELO_PACKAGE_NAME}"
   VERBATIM)
 add_custom_target(package ALL DEPENDS ${VARNELO_PACKAGE_ZIP})
 

@@ -3,8 +3,10 @@
 # would mean it no longer runs as a single copied file.
 set -eu
 exe="$1"
+# The objdump of the exe's own toolchain (the build passes it); the 64-bit one by default.
+objdump=${2:-x86_64-w64-mingw32-objdump}
 allowed="kernel32.dll advapi32.dll msvcrt.dll user32.dll shell32.dll ole32.dll ntdll.dll version.dll"
-dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
+dlls=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
 [ -n "$dlls" ] || { echo "no import table found in $exe"; exit 1; }
 bad=0
 for d in $dlls; do

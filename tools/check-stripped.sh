@@ -3,7 +3,9 @@
 # without one, so the exe as built is byte for byte the one the zip ships.
 set -eu
 exe="$1"
-header=$(x86_64-w64-mingw32-objdump -f "$exe")
+# The objdump of the exe's own toolchain (the build passes it); the 64-bit one by default.
+objdump=${2:-x86_64-w64-mingw32-objdump}
+header=$("$objdump" -f "$exe")
 case $header in
     *EXEC_P*) ;;
     *) echo "no executable header read from $exe"; exit 1 ;;

@@ -8,7 +8,8 @@ DEPS="$ROOT/build/deps"
 
 PACKAGES="cmake ninja-build g++ make pkg-config
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-wine wine64
+g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+wine wine64 wine32:i386
 googletest
 unicode-data
 clang-19 libclang-rt-19-dev
@@ -31,9 +32,16 @@ done
 # node and npm come with the machine on some images; take Debian's otherwise.
 command -v npm >/dev/null 2>&1 || missing="$missing nodejs npm"
 
+need_update=""
+# wine32 runs the 32-bit build's tests and comes from the i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    log "adding the i386 architecture"
+    as_root dpkg --add-architecture i386
+    need_update=1
+fi
+
 # apt-get source needs deb-src lines for the mirrors and suites already in use.
 SRC_LIST=/etc/apt/sources.list.d/varnelo-deb-src.sources
-need_update=""
 if [ ! -f "$SRC_LIST" ]; then
     log "adding deb-src entries"
     tmp=$(mktemp)

@@ -28,7 +28,7 @@ case $FROM in
 *)
     FROM=$(CDPATH= cd -- "$FROM" && pwd)
     cmake --build "$FROM" --target test-package -j "$JOBS" >/dev/null || exit 1
-    ZIP=$(ls "$FROM"/varnelo-*-tests-win64.zip)
+    ZIP=$(ls "$FROM"/varnelo-*-tests.zip)
     ;;
 esac
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/varnelo-test-package.XXXXXX")
@@ -72,13 +72,14 @@ unpack() {
     (cd "$PKG" && unzip -q "$ZIP") || fail "cannot unpack $ZIP"
 }
 
-# Waits until win_run_test.exe has begun its tests; sets PID to its process.
+# Waits until the x64 half's win_run_test.exe (the first to run) has begun
+# its tests; sets PID to its process.
 wait_for_run_test() {
     PID=""
     for _ in $(seq 1 600); do
-        # Wine shows the program by its DOS path: Z:\tmp\...\<mode>\win_run_test.exe.
-        PID=$(pgrep -f "$(basename "$WORK").$1.win_run_test\.exe" | head -n 1)
-        [ -n "$PID" ] && grep -q '^\[ RUN' "$PKG/results/win_run_test.log" 2>/dev/null && return 0
+        # Wine shows the program by its DOS path: Z:\tmp\...\<mode>\x64\win_run_test.exe.
+        PID=$(pgrep -f "$(basename "$WORK").$1.x64.win_run_test\.exe" | head -n 1)
+        [ -n "$PID" ] && grep -q '^\[ RUN' "$PKG/results/x64/win_run_test.log" 2>/dev/null && return 0
         sleep 0.1
     done
     return 1
@@ -112,19 +113,19 @@ for mode in $MODES; do
         echo "full run: status $status after $(($(date +%s) - started)) s"
         [ $status -eq 0 ] || fail "full run ended with status $status"
         [ -f "$PKG/results/summary.txt" ] || fail "no summary written"
-        xml=$(ls "$PKG"/results/*.xml 2>/dev/null | wc -l)
-        listed=$(grep -c '^run' "$PKG/test-programs.txt")
+        xml=$(ls "$PKG"/results/x64/*.xml "$PKG"/results/x86/*.xml 2>/dev/null | wc -l)
+        listed=$(cat "$PKG/x64/test-programs.txt" "$PKG/x86/test-programs.txt" | grep -c '^run')
         [ "$xml" -eq "$listed" ] || fail "$xml JUnit files for $listed programs"
         ;;
     killed)
-        start_run win_run_test
+        start_run x64/win_run_test
         # Once the test program has started its own runs of varnelo.exe, it is killed.
         if ! wait_for_run_test killed; then
             fail "win_run_test.exe never started"
         else
             sleep 2
             kill -9 "$PID"
-            echo "killed win_run_test.exe (pid $PID) after $(grep -c '^\[ RUN' "$PKG/results/win_run_test.log") tests begun"
+            echo "killed win_run_test.exe (pid $PID) after $(grep -c '^\[ RUN' "$PKG/results/x64/win_run_test.log") tests begun"
         fi
         wait $RUN_PID
         status=$?
@@ -138,13 +139,13 @@ for mode in $MODES; do
         sock="varnelo-test-package-$$"
         rm -f "$PKG/status.txt"
         tmux -L "$sock" new-session -d -x 200 -y 50 \
-            "cd '$PKG' && wine cmd /c run-tests.cmd win_run_test >console.txt 2>&1; echo \$? >status.txt"
+            "cd '$PKG' && wine cmd /c run-tests.cmd x64/win_run_test >console.txt 2>&1; echo \$? >status.txt"
         if ! wait_for_run_test interrupted; then
             fail "win_run_test.exe never started"
         else
             sleep 2
             tmux -L "$sock" send-keys C-c
-            echo "Ctrl+C typed after $(grep -c '^\[ RUN' "$PKG/results/win_run_test.log") tests begun"
+            echo "Ctrl+C typed after $(grep -c '^\[ RUN' "$PKG/results/x64/win_run_test.log") tests begun"
         fi
         # Wine's cmd.exe may end at Ctrl+C before the runner has put the
         # folder back: the session stays until the runner itself has ended.
@@ -177,7 +178,7 @@ for mode in $MODES; do
         show_console
         [ $status -eq 2 ] || fail "refused run ended with status $status, not 2"
         grep -q 'refusing to start' "$PKG/console.txt" || fail "no refusal message"
-        ls "$PKG"/results/*.xml >/dev/null 2>&1 && fail "a test ran although the folder could not be moved"
+        ls "$PKG"/results/*/*.xml >/dev/null 2>&1 && fail "a test ran although the folder could not be moved"
         ;;
     *) fail "unknown mode $mode" ;;
     esac

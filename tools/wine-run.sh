@@ -9,5 +9,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
     wineserver -w
+elif [ -x /usr/lib/wine/wine ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] &&
+    grep -q '^#arch=win64' "$WINEPREFIX/system.reg"; then
+    # A 64-bit prefix made before wine32 was installed cannot run the 32-bit
+    # build's programs (nor the test package's runner) until it is updated.
+    wineboot -u >/dev/null 2>&1
+    wineserver -w
 fi
 exec wine "$@"

@@ -154,6 +154,21 @@ std::string opened_file_path(std::string_view path) {
     return std::string(kept);
 }
 
+std::string native_path(std::string_view path, std::string_view system_folder,
+                        std::string_view native_folder) {
+    std::string_view folder = system_folder;
+    while (!folder.empty() && is_separator(folder.back())) folder.remove_suffix(1);
+    if (native_folder.empty() || folder.empty() || path.size() < folder.size())
+        return std::string(path);
+    for (std::size_t i = 0; i < folder.size(); ++i) {
+        if (is_separator(path[i]) && is_separator(folder[i])) continue;
+        if (ascii_lower(path[i]) != ascii_lower(folder[i])) return std::string(path);
+    }
+    // "C:\Windows\System32x" is another folder.
+    if (path.size() > folder.size() && !is_separator(path[folder.size()])) return std::string(path);
+    return std::string(native_folder) + std::string(path.substr(folder.size()));
+}
+
 bool is_batch_file(std::string_view path) {
     std::string opened = opened_file_path(path);
     return ends_with_no_case(opened, ".bat") || ends_with_no_case(opened, ".cmd");

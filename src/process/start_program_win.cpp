@@ -15,15 +15,26 @@ namespace varnelo {
 
 std::expected<LaunchPlan, IoError> plan_program_start(std::string_view program,
                                                       std::string_view argument) {
+    // A 32-bit tool on 64-bit Windows would find and start SysWOW64's 32-bit
+    // twins (or nothing) wherever System32 is named: the system folder, PATH,
+    // a configured path. Through the Sysnative alias it looks at and starts
+    // the files the 64-bit tool does.
+    const std::string system = win::system_folder();
+    const std::string native =
+        win::runs_under_wow64() ? text::join_path(win::windows_folder(), "Sysnative") : "";
     ProgramSearch search{
         text::parent_folder(win::module_file_name()),
-        win::system_folder(),
+        system,
         win::windows_folder(),
         win::environment_variable(L"PATH"),
-        [](const std::string& path) { return win::path_exists(path); },
+        [&](const std::string& path) {
+            return win::path_exists(native_path(path, system, native));
+        },
         [](const std::string& path) { return win::full_path_name(path); },
     };
-    return plan_launch(program, argument, search);
+    std::expected<LaunchPlan, IoError> plan = plan_launch(program, argument, search);
+    if (plan) plan->application = native_path(plan->application, system, native);
+    return plan;
 }
 
 std::expected<StartedProcess, IoError> start_program(std::string_view program,

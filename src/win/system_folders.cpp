@@ -19,4 +19,9 @@ std::string windows_folder() {
     return folder ? from_wide(*folder) : std::string();
 }
 
+bool runs_under_wow64() {
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
 }  // namespace varnelo::win

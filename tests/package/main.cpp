@@ -1,8 +1,11 @@
 // The test package's runner, started by run-tests.cmd: moves the machine's
-// configuration folder aside, runs each test program listed in
-// test-programs.txt with a JUnit XML report of its own, prints a summary and
-// puts the folder back, also after a failure or an interrupt. Exit status 0
-// only when every program ran and passed; 2 when it refused to start.
+// configuration folder aside, runs each test program listed in the
+// test-programs.txt of each half (x64\ and x86\, the two builds of the exe
+// and their tests) with a JUnit XML report of its own, prints a summary and
+// puts the folder back, also after a failure or an interrupt. The runner is
+// a 32-bit program, so it starts on every Windows; on a 32-bit Windows the
+// x64 half is not run, and the summary says why. Exit status 0 only when
+// every program that can run here ran and passed; 2 when it refused to start.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "config_aside.hpp"
@@ -26,6 +30,7 @@ namespace {
 constexpr unsigned long PROGRAM_LIMIT_MS = 20 * 60 * 1000;
 
 struct Entry {
+    std::string half;  // the folder of the build it belongs to
     bool run = false;
     std::string test;    // the name ctest knows it by
     std::string detail;  // the program to run, or why it is not run here
@@ -53,8 +58,8 @@ std::vector<Entry> read_list(const std::wstring& path, bool& ok) {
         std::size_t tab1 = line.find('\t');
         std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string::npos) continue;
-        entries.push_back({line.substr(0, tab1) == "run", line.substr(tab1 + 1, tab2 - tab1 - 1),
-                           line.substr(tab2 + 1)});
+        entries.push_back({"", line.substr(0, tab1) == "run",
+                           line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
     }
     return entries;
 }
@@ -134,6 +139,22 @@ BOOL WINAPI on_control(DWORD event) {
     return TRUE;
 }
 
+// One build's test programs, in a folder of its own.
+struct Half {
+    const char* name;
+    bool runs;            // its programs can start on this Windows
+    const char* why_not;  // why not, when they cannot
+};
+
+std::vector<Half> halves() {
+    SYSTEM_INFO native{};
+    GetNativeSystemInfo(&native);
+    const bool x64 = native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
+    return {
+        {"x64", x64, "this Windows is not 64-bit x64 Windows, so x64 programs cannot start here"},
+        {"x86", true, ""}};
+}
+
 // With names given, only those tests run: a quick look at one of them.
 int run(const std::vector<std::string>& chosen) {
     std::wstring own(32768, L'\0');
@@ -142,27 +163,47 @@ int run(const std::vector<std::string>& chosen) {
     const std::wstring results = root + L"\\results";
     Report report;
 
-    bool listed = false;
-    std::vector<Entry> entries = read_list(root + L"\\test-programs.txt", listed);
-    if (!listed) {
-        report.say("run-tests: test-programs.txt is missing beside the runner in " +
-                   win::from_wide(root) + "; unpack the whole package");
-        return 2;
+    std::vector<Entry> entries;
+    std::vector<std::string> halves_not_run;
+    for (const Half& half : halves()) {
+        const std::wstring folder = root + L"\\" + win::to_wide(half.name);
+        bool listed = false;
+        std::vector<Entry> list = read_list(folder + L"\\test-programs.txt", listed);
+        if (!listed) {
+            report.say("run-tests: test-programs.txt is missing in " + win::from_wide(folder) +
+                       "; unpack the whole package");
+            return 2;
+        }
+        if (!half.runs) {
+            halves_not_run.push_back(std::string(half.name) + ": " + half.why_not);
+            continue;
+        }
+        for (Entry& e : list) {
+            e.half = half.name;
+            entries.push_back(std::move(e));
+        }
     }
+    // A name alone picks the test in each half, "x64/name" in one only.
+    auto picks = [](const std::string& name, const Entry& e) {
+        return name == e.test || name == e.half + "/" + e.test;
+    };
     for (const std::string& name : chosen) {
         if (std::none_of(entries.begin(), entries.end(),
-                         [&](const Entry& e) { return e.run && e.test == name; })) {
-            report.say("run-tests: no test program named " + name + " in test-programs.txt");
+                         [&](const Entry& e) { return e.run && picks(name, e); })) {
+            report.say("run-tests: no test program named " + name +
+                       " in the test-programs.txt of a half that runs here");
             return 2;
         }
     }
     if (!chosen.empty())
         std::erase_if(entries, [&](const Entry& e) {
-            return std::find(chosen.begin(), chosen.end(), e.test) == chosen.end();
+            return std::none_of(chosen.begin(), chosen.end(),
+                                [&](const std::string& name) { return picks(name, e); });
         });
     std::error_code ec;
     std::filesystem::remove_all(results, ec);
-    std::filesystem::create_directories(results, ec);
+    for (const Half& half : halves())
+        std::filesystem::create_directories(results + L"\\" + win::to_wide(half.name), ec);
 
     std::string why;
     if (!aside.take(why)) {
@@ -185,12 +226,15 @@ int run(const std::vector<std::string>& chosen) {
         if (!e.run) continue;
         if (interrupted) break;
         ++index;
-        const std::wstring exe = root + L"\\" + win::to_wide(e.detail);
-        const std::wstring stem = win::to_wide(e.test);
+        // Each half's programs find what they need beside themselves.
+        const std::wstring folder = root + L"\\" + win::to_wide(e.half);
+        const std::wstring exe = folder + L"\\" + win::to_wide(e.detail);
+        const std::wstring stem = win::to_wide(e.half) + L"\\" + win::to_wide(e.test);
         const std::wstring xml = results + L"\\" + stem + L".xml";
         const std::wstring line = L"\"" + exe + L"\" \"--gtest_output=xml:" + xml + L"\"";
-        ProgramOutcome outcome = run_program(exe, line, root, results + L"\\" + stem + L".log",
+        ProgramOutcome outcome = run_program(exe, line, folder, results + L"\\" + stem + L".log",
                                              PROGRAM_LIMIT_MS, current);
+        const std::string shown = e.half + " " + e.test;
         std::optional<JunitSummary> summary = read_junit(read_all(xml));
 
         std::string verdict;
@@ -216,14 +260,14 @@ int run(const std::vector<std::string>& chosen) {
             tests += summary->tests;
             passed += summary->passed();
             failed += summary->failures + summary->errors;
-            for (const SkippedTest& s : summary->skipped) skipped.push_back({e.test, s});
-            for (const std::string& f : summary->failed) failures.push_back(e.test + "  " + f);
+            for (const SkippedTest& s : summary->skipped) skipped.push_back({shown, s});
+            for (const std::string& f : summary->failed) failures.push_back(shown + "  " + f);
         }
-        if (!ok && (!summary || summary->failed.empty())) failures.push_back(e.test);
+        if (!ok && (!summary || summary->failed.empty())) failures.push_back(shown);
         passed_programs += ok;
         char count[32];
         std::snprintf(count, sizeof count, "[%2zu/%zu] ", index, programs);
-        report.say(count + padded(e.test, 32) + padded(verdict, 34) + " " +
+        report.say(count + padded(shown, 36) + padded(verdict, 34) + " " +
                    seconds_text(outcome.seconds));
     }
     const double total = double(GetTickCount64() - start) / 1000.0;
@@ -234,7 +278,12 @@ int run(const std::vector<std::string>& chosen) {
         report.say("");
         report.say("Not run from the package:");
         for (const Entry& e : entries)
-            if (!e.run) report.say("  " + e.test + ": " + e.detail);
+            if (!e.run) report.say("  " + e.half + " " + e.test + ": " + e.detail);
+    }
+    if (!halves_not_run.empty()) {
+        report.say("");
+        report.say("Not run on this Windows:");
+        for (const std::string& h : halves_not_run) report.say("  " + h + ".");
     }
     if (!skipped.empty()) {
         report.say("");

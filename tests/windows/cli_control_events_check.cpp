@@ -103,18 +103,16 @@ public:
 
     // Reads the rest of the output in a thread of its own, so that the run
     // can go on writing.
-    void drain() {
-        CreateThread(
-            nullptr, 0,
-            [](void* pipe) -> DWORD {
-                char buf[256];
-                DWORD got = 0;
-                while (ReadFile(static_cast<HANDLE>(pipe), buf, sizeof buf, &got, nullptr) &&
-                       got > 0) {
-                }
-                return 0;
-            },
-            out_read_, 0, nullptr);
+    void drain() { CreateThread(nullptr, 0, drain_pipe, out_read_, 0, nullptr); }
+
+    // A thread routine of its own: a lambda converts only to the default
+    // calling convention, which on 32-bit x86 is not the WINAPI one.
+    static DWORD WINAPI drain_pipe(void* pipe) {
+        char buf[256];
+        DWORD got = 0;
+        while (ReadFile(static_cast<HANDLE>(pipe), buf, sizeof buf, &got, nullptr) && got > 0) {
+        }
+        return 0;
     }
 
     std::optional<DWORD> wait(DWORD ms) {

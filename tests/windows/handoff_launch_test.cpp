@@ -240,8 +240,8 @@ const std::string PARAMETER_NAME = "%~1 %1 %%.nc";
 TEST_F(Launch, CmdGivesTheEncodedArgumentOnAsText) {
     // The exact command line built for a batch file, with the stand-in in the
     // batch file's place: what cmd.exe hands on shows how it read the line.
-    wchar_t system[MAX_PATH];
-    GetSystemDirectoryW(system, MAX_PATH);
+    // The cmd.exe the tool itself would start.
+    const std::wstring system = win::to_wide(test::native_system_folder());
     std::vector<std::string> names = OPERATOR_NAMES;
     names.insert(names.end(), PERCENT_NAMES.begin(), PERCENT_NAMES.end());
     names.push_back(PARAMETER_NAME);
@@ -252,7 +252,7 @@ TEST_F(Launch, CmdGivesTheEncodedArgumentOnAsText) {
         std::expected<std::string, IoError> line = batch_command_line(standin_, arg);
         ASSERT_TRUE(line.has_value()) << arg;
         test::ProcessOptions run;
-        run.application = std::wstring(system) + L"\\cmd.exe";
+        run.application = system + L"\\cmd.exe";
         run.command_line = win::to_wide(*line);
         // The test's own start of cmd.exe: a trip that reached nothing is made again.
         StandinReport report;
@@ -353,9 +353,7 @@ TEST_F(Launch, EverySpellingOfABatchFileRunsThroughCmd) {
     CreateDirectoryW((dir_ + L"\\sub").c_str(), nullptr);
     const std::string arg = "C:\\NC OUT\\a&b (1).nc";
     const std::string encoded = "\"C:\\NC OUT\\a&b (1).nc\"";
-    wchar_t system[MAX_PATH];
-    GetSystemDirectoryW(system, MAX_PATH);
-    const std::string cmd_exe = win::from_wide(system) + "\\cmd.exe";
+    const std::string cmd_exe = test::native_system_folder() + "\\cmd.exe";
 
     struct Case {
         std::string program;

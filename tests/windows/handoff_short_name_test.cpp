@@ -58,10 +58,8 @@ TEST(ShortName, BatchFileNamedByItsShortNameRunsThroughCmd) {
 
     // What cmd.exe is given: the short name, quoted, and the encoded path.
     const std::string nc = win::from_wide(dir) + "\\NC OUT\\деталь & 1 (2).nc";
-    wchar_t system[MAX_PATH];
-    GetSystemDirectoryW(system, MAX_PATH);
     EXPECT_EQ(plan_program_start(cimco, nc),
-              (LaunchPlan{win::from_wide(system) + "\\cmd.exe",
+              (LaunchPlan{test::native_system_folder() + "\\cmd.exe",
                           "cmd.exe /e:ON /v:OFF /d /c \"\"" + cimco + "\" \"" + nc + "\"\""}));
 
     const std::wstring log = dir + L"\\standin.log";

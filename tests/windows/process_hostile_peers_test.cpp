@@ -18,7 +18,6 @@
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "win/process.hpp"
-#include "win/system_folders.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo {
@@ -324,7 +323,8 @@ TEST_F(HostileBatch, CmdReadsTheBatchCommandLineAsText) {
     // The very command line built for a batch file, with the stand-in in the
     // batch file's place: what cmd.exe hands on shows how it read the line.
     std::vector<std::string> args = arguments();
-    const std::wstring cmd = win::to_wide(win::system_folder()) + L"\\cmd.exe";
+    // The cmd.exe the tool itself would start.
+    const std::wstring cmd = win::to_wide(test::native_system_folder()) + L"\\cmd.exe";
     RoundTrips trips = run_all(
         args,
         [&](const std::string& arg) {

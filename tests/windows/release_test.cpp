@@ -17,7 +17,39 @@
 namespace varnelo::test {
 namespace {
 
-const std::wstring PACKAGE_ZIP = L"varnelo-0.1.0-win64.zip";
+// The machine field of a PE file's header (IMAGE_FILE_MACHINE_*); 0 when
+// the file is no PE image.
+WORD pe_machine(const std::wstring& file) {
+    std::string bytes = read_file(file);
+    if (bytes.size() < 0x40 || bytes.compare(0, 2, "MZ") != 0) return 0;
+    std::uint32_t header = 0;
+    std::memcpy(&header, bytes.data() + 0x3c, sizeof header);
+    if (header > bytes.size() - 6 || bytes.compare(header, 4, std::string("PE\0\0", 4)) != 0)
+        return 0;
+    WORD machine = 0;
+    std::memcpy(&machine, bytes.data() + header + 4, sizeof machine);
+    return machine;
+}
+
+// What the exe beside the tests is built for, as the release names it: the
+// zip by the Windows it runs on, the file description by its bits.
+struct Architecture {
+    std::wstring zip;
+    std::wstring bits;
+};
+
+Architecture built_for() {
+    switch (pe_machine(build_file(L"varnelo.exe"))) {
+        case IMAGE_FILE_MACHINE_AMD64:
+            return {L"varnelo-0.1.0-win64.zip", L"64-bit"};
+        case IMAGE_FILE_MACHINE_I386:
+            return {L"varnelo-0.1.0-win32.zip", L"32-bit"};
+        default:
+            return {};
+    }
+}
+
+const std::wstring PACKAGE_ZIP = built_for().zip;
 
 // Both the exe the build links and the stripped copy that goes into the zip.
 std::vector<std::wstring> shipped_exes() {
@@ -59,6 +91,18 @@ std::optional<std::wstring> version_string(std::vector<char>& block, const std::
     swprintf(key, 128, L"\\StringFileInfo\\%04x%04x\\%ls", t->language, t->code_page, name.c_str());
     if (!VerQueryValueW(block.data(), key, &data, &len)) return std::nullopt;
     return std::wstring(static_cast<const wchar_t*>(data));
+}
+
+// The exe's header, so that the names below are checked against what it is.
+TEST(ReleaseVersion, ExeIsBuiltForX64OrX86) {
+    for (const std::wstring& exe : shipped_exes()) {
+        SCOPED_TRACE(narrow(exe));
+        WORD machine = pe_machine(exe);
+        EXPECT_TRUE(machine == IMAGE_FILE_MACHINE_AMD64 || machine == IMAGE_FILE_MACHINE_I386)
+            << "machine " << machine;
+        EXPECT_EQ(machine, pe_machine(build_file(L"varnelo.exe")));
+    }
+    EXPECT_FALSE(PACKAGE_ZIP.empty());
 }
 
 TEST(ReleaseVersion, FixedNumbersAreZeroOneZero) {
@@ -104,7 +148,8 @@ TEST(ReleaseVersion, StringsNameTheProduct) {
         }
         std::optional<std::wstring> description = version_string(block, L"FileDescription");
         ASSERT_TRUE(description.has_value());
-        EXPECT_FALSE(description->empty());
+        EXPECT_EQ(*description,
+                  L"Opens the newest NC program in CIMCO Edit (" + built_for().bits + L")");
         std::optional<std::wstring> copyright = version_string(block, L"LegalCopyright");
         ASSERT_TRUE(copyright.has_value());
         EXPECT_NE(copyright->find(L"brenwick"), std::wstring::npos) << narrow(*copyright);

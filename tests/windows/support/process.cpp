@@ -207,6 +207,17 @@ std::wstring test_root() {
 
 std::wstring build_file(const std::wstring& name) { return test_root() + L"\\" + name; }
 
+std::string native_system_folder() {
+    wchar_t folder[MAX_PATH];
+    BOOL wow64 = FALSE;
+    if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) {
+        GetWindowsDirectoryW(folder, MAX_PATH);
+        return win::from_wide(folder) + "\\Sysnative";
+    }
+    GetSystemDirectoryW(folder, MAX_PATH);
+    return win::from_wide(folder);
+}
+
 std::wstring varnelo_command(const std::wstring& args) {
     std::wstring cmd = L"\"" + build_file(L"varnelo.exe") + L"\"";
     if (!args.empty()) cmd += L" " + args;

@@ -137,6 +137,11 @@ std::wstring test_root();
 /// Full Windows path of a file under test_root() (varnelo.exe, standin_editor.exe).
 std::wstring build_file(const std::wstring& name);
 
+/// The folder the tool takes cmd.exe and a bare "notepad" from: the system
+/// folder, and for a 32-bit test on 64-bit Windows its native files through
+/// the Sysnative alias, as the 64-bit tool sees them.
+std::string native_system_folder();
+
 /// A command line that starts varnelo.exe by its full quoted path, then `args`.
 std::wstring varnelo_command(const std::wstring& args);
 
