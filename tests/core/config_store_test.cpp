@@ -16,6 +16,7 @@
 
 #include "config/default_config.hpp"
 #include "config/read_config_tree.hpp"
+#include "config/trust.hpp"
 #include "config/yaml_writer.hpp"
 #include "support/log_capture.hpp"
 #include "support/started_process.hpp"
@@ -36,7 +37,21 @@ const std::string USERS =
     "output_path: C:\\NC\nsupport_extensions: [nc]\nautoclose: auto\n";
 const std::string OLDER = "cimco_path: C:\\older.exe\n";
 
-enum class Step { CreateDir, Create, Write, Open, Read, Move, Remove, Delete };
+enum class Step { CreateDir, Create, Write, Open, Read, Move, Remove, Delete, Security };
+
+// Who the fake machine knows: the user who runs the tool and another one.
+const std::string ME = "S-1-5-21-1-1-1-1001";
+const std::string ALICE = "S-1-5-21-1-1-1-1002";
+const std::string PARENT = "C:\\ProgramData\\brenwick";
+
+// What a file or folder of the running user's own carries.
+ObjectSecurity mine() {
+    return {ME,
+            true,
+            {{ACE_ALLOWED, 0, 0x1f01ff, std::string(SYSTEM_SID)},
+             {ACE_ALLOWED, 0, 0x1f01ff, ME},
+             {ACE_ALLOWED, 0, 0x1200a9, std::string(EVERYONE_SID)}}};
+}
 
 class FakeFolder;
 
@@ -55,6 +70,8 @@ struct Fault {
 struct FakeFile {
     std::string bytes;
     int id;
+    // The file, and for a link the file it leads to.
+    std::vector<ObjectSecurity> security = {mine()};
 };
 
 class FakeFolder : public ConfigFiles {
@@ -120,8 +137,23 @@ public:
         return {};
     }
     std::string current_folder() override { return FOLDER; }
+    std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
+        const std::string& path) override {
+        if (!path_exists(path) && !(path == PARENT && parent_exists)) return std::unexpected(os(3));
+        auto it = folder_security_of.find(path);
+        if (it == folder_security_of.end()) return std::vector<ObjectSecurity>{mine()};
+        return it->second;
+    }
+    std::string running_user() override { return ME; }
+    std::string account_name(const std::string& sid) override {
+        if (sid == ALICE) return "PC\\alice";
+        if (sid == EVERYONE_SID) return "Everyone";
+        return sid;  // as when the system cannot name it
+    }
 
     std::set<std::string> folders;  // other folders, such as one named config.yml
+    bool parent_exists = true;
+    std::map<std::string, std::vector<ObjectSecurity>> folder_security_of;  // else mine()
 
 private:
     std::map<std::string, FakeFile>::iterator find_id(int id) {
@@ -175,6 +207,12 @@ private:
         bool is_at(const std::string& path) override {
             auto it = disk.files.find(path);
             return it != disk.files.end() && it->second.id == id;
+        }
+        std::expected<std::vector<ObjectSecurity>, IoError> security() override {
+            if (const Fault* f = disk.fault(Step::Security)) return std::unexpected(os(f->code));
+            auto it = disk.find_id(id);
+            if (it == disk.files.end()) return std::unexpected(os(2));
+            return it->second.security;
         }
         FakeFolder& disk;
         int id;
