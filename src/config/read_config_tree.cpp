@@ -49,6 +49,17 @@ std::optional<ConfigLoadError> untrusted_folders(ConfigFiles& files, bool made) 
     return folders_refusal(files, made, files.running_user());
 }
 
+std::optional<ConfigLoadError> untrusted_config(ConfigFiles& files, const std::string& path,
+                                                FileForReading& file) {
+    // Checked on the handle it was read through, so nothing can be swapped
+    // in between; then the folders, from the inside out.
+    const std::string user = files.running_user();
+    std::optional<ConfigLoadError> refused =
+        refusal(files, "file", path, ObjectKind::File, file.security(), user);
+    if (!refused) refused = folders_refusal(files, true, user);
+    return refused;
+}
+
 std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& files) {
     const std::string base(CONFIG_PATH);
     // The file is YAML whichever of these names it has.
@@ -63,12 +74,7 @@ std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& 
         // One byte past the limit is enough to know the file is too large.
         std::expected<std::string, IoError> bytes = (*opened)->read(CONFIG_SIZE_LIMIT + 1);
         if (!bytes) return std::unexpected(ConfigReadFailure{{error_text(bytes.error())}});
-        // Checked on the handle it was read through, so nothing can be swapped
-        // in between; then the folders, from the inside out.
-        const std::string user = files.running_user();
-        std::optional<ConfigLoadError> refused =
-            refusal(files, "file", path, ObjectKind::File, (*opened)->security(), user);
-        if (!refused) refused = folders_refusal(files, true, user);
+        std::optional<ConfigLoadError> refused = untrusted_config(files, path, **opened);
         if (refused) return std::unexpected(ConfigReadFailure{*refused});
         std::string name = file_name_in_messages(path, files.current_folder());
         if (bytes->size() > CONFIG_SIZE_LIMIT)

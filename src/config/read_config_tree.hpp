@@ -41,6 +41,11 @@ std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& 
 /// (`made` false), a folder that does not exist yet holds nothing to refuse.
 std::optional<ConfigLoadError> untrusted_folders(ConfigFiles& files, bool made);
 
+/// Refuses the file read from `path` (checked on the handle it was read
+/// through) when someone else can change it or one of its folders.
+std::optional<ConfigLoadError> untrusted_config(ConfigFiles& files, const std::string& path,
+                                                FileForReading& file);
+
 /// Reads the configuration file into a tree that is always a mapping.
 std::expected<ConfigValue, ConfigLoadError> read_config_tree(ConfigFiles& files);
 
