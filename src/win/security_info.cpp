@@ -6,6 +6,7 @@
 #include <sddl.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "win/os_error.hpp"
 #include "win/system_path.hpp"
@@ -134,8 +135,10 @@ std::string account_name(const std::string& sid) {
     BOOL ok = LookupAccountSidW(nullptr, binary, name, &name_size, domain, &domain_size, &use);
     LocalFree(binary);
     if (!ok) return sid;
-    std::string out = from_wide(std::wstring_view(name, name_size));
-    if (domain_size > 0) out = from_wide(std::wstring_view(domain, domain_size)) + "\\" + out;
+    // The counts leave the terminating zero out; the names end there anyway.
+    std::string out = from_wide(std::wstring_view(name, wcsnlen(name, name_size)));
+    std::size_t domain_length = wcsnlen(domain, domain_size);
+    if (domain_length > 0) out = from_wide(std::wstring_view(domain, domain_length)) + "\\" + out;
     return out;
 }
 
