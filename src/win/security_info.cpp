@@ -53,10 +53,12 @@ std::expected<SecurityRecord, IoError> security_at(const std::wstring& path, DWO
     HANDLE h = open_for_security(path, flags);
     if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
     std::expected<SecurityRecord, IoError> record = security_of(h);
-    BY_HANDLE_FILE_INFORMATION info;
+    // Only the attributes: the fuller file information also asks for the
+    // volume's, which costs Wine milliseconds.
+    FILE_ATTRIBUTE_TAG_INFO info;
     if (is_link)
-        *is_link = GetFileInformationByHandle(h, &info) &&
-                   (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        *is_link = GetFileInformationByHandleEx(h, FileAttributeTagInfo, &info, sizeof info) &&
+                   (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
     CloseHandle(h);
     return record;
 }
