@@ -140,6 +140,8 @@ public:
     std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
         const std::string& path) override {
         if (!path_exists(path) && !(path == PARENT && parent_exists)) return std::unexpected(os(3));
+        if (auto refused = folder_refusal.find(path); refused != folder_refusal.end())
+            return std::unexpected(os(refused->second));
         auto it = folder_security_of.find(path);
         if (it == folder_security_of.end()) return std::vector<ObjectSecurity>{mine()};
         return it->second;
@@ -154,6 +156,7 @@ public:
     std::set<std::string> folders;  // other folders, such as one named config.yml
     bool parent_exists = true;
     std::map<std::string, std::vector<ObjectSecurity>> folder_security_of;  // else mine()
+    std::map<std::string, std::uint32_t> folder_refusal;  // its security cannot be read: why
 
 private:
     std::map<std::string, FakeFile>::iterator find_id(int id) {
@@ -754,6 +757,11 @@ TEST(StoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
          {},
          [&](FakeFolder& d) { d.folder_security_of[FOLDER] = {alices}; },
          folder_by_alice},
+        {"no file, and whose the folder is cannot be read",
+         {},
+         [&](FakeFolder& d) { d.folder_refusal[FOLDER] = 5; },
+         "could not read who may change configuration folder \"" + FOLDER +
+             "\": system says 5 (os error 5)"},
         {"no file and no folder, below another user's folder",
          {},
          [&](FakeFolder& d) {
