@@ -25,12 +25,16 @@
 #include "folder_plan.hpp"
 #include "handoff/discovery.hpp"
 #include "report.hpp"
+#include "trust_check.hpp"
 #include "whole_run.hpp"
 #include "win/module.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo::bench {
 namespace {
+
+// Passes of the configuration's trust check, each well under a millisecond.
+constexpr int TRUST_CHECK_PASSES = 201;
 
 // Past this a batch pass takes minutes (the largest folder under Wine).
 constexpr double LONG_PASS_MS = 10000;
@@ -255,6 +259,7 @@ int run_benchmark(const Options& options) {
     if (!exists(s.editor)) whole_run_missing = "no standin_editor.exe beside the benchmark";
     std::vector<SizeResult> results;
     Peaks peaks;
+    std::optional<TrustCheckCost> trust_cost;
     for (int files : options.sizes) {
         if (!make_folder(options.dir, files)) return 1;
         std::wstring dir = plan_folder(options.dir, files);
@@ -269,12 +274,15 @@ int run_benchmark(const Options& options) {
             config.use(config_text(s.editor, dir));
             whole_run_missing = probe_whole_run(s, answers.discovery);
             if (!whole_run_missing) measure_whole_runs(s, config, dir, r, peaks);
+            // The check every whole run makes of who may change its configuration.
+            if (!trust_cost) trust_cost = measure_trust_check(TRUST_CHECK_PASSES);
         }
         results.push_back(r);
         say("n=%d done: newest accepted file %s\n", files, answers.discovery.c_str());
     }
     print_table(results, options.reps);
     print_memory(peaks, whole_run_missing);
+    print_trust_check(trust_cost);
     return 0;
 }
 

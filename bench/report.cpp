@@ -66,4 +66,15 @@ void print_memory(const Peaks& peaks, const std::optional<std::string>& whole_ru
     }
 }
 
+void print_trust_check(const std::optional<TrustCheckCost>& cost) {
+    if (!cost) {
+        say("configuration trust check: not timed (no configuration file to check)\n");
+        return;
+    }
+    say("configuration trust check (owner and access list of config.yml and its two folders):\n"
+        "first pass %.3f ms, median of %d further passes %.3f ms (goal well under 1 ms: %s)%s\n",
+        cost->first, cost->passes, cost->median, cost->first < 1 ? "yes" : "NO",
+        cost->trusted ? "" : "; the file was not trusted");
+}
+
 }  // namespace varnelo::bench

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "trust_check.hpp"
+
 namespace varnelo::bench {
 
 /// The figures of one folder size, milliseconds.
@@ -28,5 +30,8 @@ void print_table(const std::vector<SizeResult>& results, int reps);
 
 /// The peak working sets, or why there are none.
 void print_memory(const Peaks& peaks, const std::optional<std::string>& whole_run_missing);
+
+/// What the trust check of the configuration costs, or why it was not timed.
+void print_trust_check(const std::optional<TrustCheckCost>& cost);
 
 }  // namespace varnelo::bench

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/io_error.hpp"
+#include "config/trust.hpp"
 
 namespace varnelo {
 
@@ -44,6 +46,9 @@ public:
     virtual StepOutcome mark_for_deletion() = 0;
     /// True while `path` still names this file.
     virtual bool is_at(const std::string& path) = 0;
+    /// Owner and access list of this very file; for a link, of the link and
+    /// then of the file it leads to.
+    virtual std::expected<std::vector<ObjectSecurity>, IoError> security() = 0;
 };
 
 /// The file system as the store sees it.
@@ -67,6 +72,14 @@ public:
     virtual StepOutcome delete_file(const std::string& path) = 0;
     /// The current folder, for the file name in messages.
     virtual std::string current_folder() = 0;
+    /// Owner and access list of the folder at a path; when a link or junction
+    /// stands there, of the entry and then of the folder it leads to.
+    virtual std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
+        const std::string& path) = 0;
+    /// The user the tool runs as, as a SID string; empty when unknown.
+    virtual std::string running_user() = 0;
+    /// An account's name for messages: DOMAIN\name, or the SID itself.
+    virtual std::string account_name(const std::string& sid) = 0;
 };
 
 }  // namespace varnelo

@@ -5,6 +5,60 @@
 #include "log/debug_description.hpp"
 
 namespace varnelo {
+namespace {
+
+// The folder without its final backslash, and the vendor's folder above it.
+const std::string CONFIG_FOLDER(CONFIG_DIR.substr(0, CONFIG_DIR.size() - 1));
+const std::string VENDOR_FOLDER = CONFIG_FOLDER.substr(0, CONFIG_FOLDER.rfind('\\'));
+
+// The first of the object's descriptors (a link's, then its target's) that
+// someone else can change, as the load's error.
+std::optional<ConfigLoadError> refusal(
+    ConfigFiles& files, const std::string& what, const std::string& path, ObjectKind kind,
+    const std::expected<std::vector<ObjectSecurity>, IoError>& security, const std::string& user) {
+    // Whose it is cannot be told: it is not trusted either.
+    if (!security)
+        return ConfigLoadError{"could not read who may change configuration " + what + " \"" +
+                               path + "\": " + error_text(security.error())};
+    for (const ObjectSecurity& object : *security) {
+        std::optional<std::string> who = first_untrusted(object, kind, user);
+        if (who)
+            return ConfigLoadError{"configuration " + what + " \"" + path +
+                                   "\" can be changed by " + files.account_name(*who) +
+                                   ", who is neither you nor an administrator"};
+    }
+    return std::nullopt;
+}
+
+std::optional<ConfigLoadError> folders_refusal(ConfigFiles& files, bool made,
+                                               const std::string& user) {
+    for (const std::string& folder : {CONFIG_FOLDER, VENDOR_FOLDER}) {
+        std::expected<std::vector<ObjectSecurity>, IoError> security =
+            files.folder_security(folder);
+        if (!made && !security && security.error().kind == ErrorKind::NotFound) continue;
+        std::optional<ConfigLoadError> refused =
+            refusal(files, "folder", folder, ObjectKind::Folder, security, user);
+        if (refused) return refused;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ConfigLoadError> untrusted_folders(ConfigFiles& files, bool made) {
+    return folders_refusal(files, made, files.running_user());
+}
+
+std::optional<ConfigLoadError> untrusted_config(ConfigFiles& files, const std::string& path,
+                                                FileForReading& file) {
+    // Checked on the handle it was read through, so nothing can be swapped
+    // in between; then the folders, from the inside out.
+    const std::string user = files.running_user();
+    std::optional<ConfigLoadError> refused =
+        refusal(files, "file", path, ObjectKind::File, file.security(), user);
+    if (!refused) refused = folders_refusal(files, true, user);
+    return refused;
+}
 
 std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& files) {
     const std::string base(CONFIG_PATH);
@@ -20,6 +74,8 @@ std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& 
         // One byte past the limit is enough to know the file is too large.
         std::expected<std::string, IoError> bytes = (*opened)->read(CONFIG_SIZE_LIMIT + 1);
         if (!bytes) return std::unexpected(ConfigReadFailure{{error_text(bytes.error())}});
+        std::optional<ConfigLoadError> refused = untrusted_config(files, path, **opened);
+        if (refused) return std::unexpected(ConfigReadFailure{*refused});
         std::string name = file_name_in_messages(path, files.current_folder());
         if (bytes->size() > CONFIG_SIZE_LIMIT)
             return std::unexpected(

@@ -94,6 +94,9 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
     for (int pass = 0; pass < LOAD_PASSES; ++pass) {
         const bool seen = files.path_exists(CONFIG_FILE);
         if (!seen) {
+            // Nothing is written into a folder that someone else can change.
+            std::optional<ConfigLoadError> refused = untrusted_folders(files, false);
+            if (refused) return std::unexpected(*refused);
             std::expected<std::string, ConfigLoadError> text = config_to_yaml(defaults());
             if (!text) return std::unexpected(text.error());
             write_default_file(files, *text);

@@ -21,10 +21,28 @@
 #include "win/folder_create.hpp"
 #include "win/named_lock.hpp"
 #include "win/opened_file.hpp"
+#include "win/security_info.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo {
 namespace {
+
+std::vector<ObjectSecurity> as_core(const std::vector<win::SecurityRecord>& records) {
+    std::vector<ObjectSecurity> out;
+    for (const win::SecurityRecord& r : records) {
+        ObjectSecurity object{r.owner, r.has_dacl, {}};
+        for (const win::AceRecord& e : r.entries)
+            object.entries.push_back({e.type, e.flags, e.mask, e.sid});
+        out.push_back(std::move(object));
+    }
+    return out;
+}
+
+std::expected<std::vector<ObjectSecurity>, IoError> as_core(
+    const std::expected<std::vector<win::SecurityRecord>, IoError>& records) {
+    if (!records) return std::unexpected(records.error());
+    return as_core(*records);
+}
 
 class WindowsWrittenFile final : public WrittenFile {
 public:
@@ -51,6 +69,9 @@ public:
     StepOutcome rename_to(const std::string& target) override { return file_.rename_to(target); }
     StepOutcome mark_for_deletion() override { return file_.mark_for_deletion(); }
     bool is_at(const std::string& path) override { return file_.is_at(path); }
+    std::expected<std::vector<ObjectSecurity>, IoError> security() override {
+        return as_core(file_.security());
+    }
 
 private:
     win::OpenedFile file_;
@@ -78,6 +99,16 @@ public:
     }
     StepOutcome delete_file(const std::string& path) override { return win::delete_file(path); }
     std::string current_folder() override { return win::current_folder(); }
+    std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
+        const std::string& path) override {
+        return as_core(win::folder_security(path));
+    }
+    std::string running_user() override {
+        // The token's user does not change while the process runs.
+        static const std::string user = win::process_user_sid().value_or("");
+        return user;
+    }
+    std::string account_name(const std::string& sid) override { return win::account_name(sid); }
 };
 
 // Two runs started together (two post-processor calls, a double double-click)

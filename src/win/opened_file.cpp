@@ -15,6 +15,9 @@ namespace {
 
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD SET_ASIDE_RIGHTS = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+// GENERIC_READ carries READ_CONTROL already; named, so that who may change the
+// file is read on the very handles it is read through.
+constexpr DWORD READ_RIGHTS = GENERIC_READ | READ_CONTROL;
 
 // Opens the entry at a path itself: a link as the link, not what it leads to.
 // Without backup semantics a folder is refused, as a file's deletion refuses it.
@@ -89,12 +92,12 @@ void restore_attributes(const std::wstring& path, DWORD attributes) {
 std::expected<OpenedFile, IoError> OpenedFile::open_for_reading(const std::string& path) {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return std::unexpected(wide.error());
-    HANDLE entry = open_no_follow(*wide, GENERIC_READ | SET_ASIDE_RIGHTS);
+    HANDLE entry = open_no_follow(*wide, READ_RIGHTS | SET_ASIDE_RIGHTS);
     // Refused by the file's permissions, or by a program that holds it open
     // without letting others delete it: then it can be read, not moved.
     DWORD refusal = entry == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     if (refusal == ERROR_ACCESS_DENIED || refusal == ERROR_SHARING_VIOLATION)
-        entry = open_no_follow(*wide, GENERIC_READ);
+        entry = open_no_follow(*wide, READ_RIGHTS);
     if (entry == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
     OpenedFile file(*wide, entry, nullptr, refusal);
     std::optional<BY_HANDLE_FILE_INFORMATION> info = information(entry);
@@ -102,7 +105,7 @@ std::expected<OpenedFile, IoError> OpenedFile::open_for_reading(const std::strin
         return std::unexpected(os_error(ERROR_ACCESS_DENIED));
     // A link is read through: its content is the file it leads to.
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        file.content_ = CreateFileW(wide->c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
+        file.content_ = CreateFileW(wide->c_str(), READ_RIGHTS, SHARE_ALL, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file.content_ == INVALID_HANDLE_VALUE) {
             file.content_ = nullptr;
@@ -191,6 +194,17 @@ bool OpenedFile::is_at(const std::string& path) const {
     return there && here && there->dwVolumeSerialNumber == here->dwVolumeSerialNumber &&
            there->nFileIndexHigh == here->nFileIndexHigh &&
            there->nFileIndexLow == here->nFileIndexLow;
+}
+
+std::expected<std::vector<SecurityRecord>, IoError> OpenedFile::security() const {
+    std::vector<SecurityRecord> records;
+    for (void* h : {entry_, content_}) {
+        if (!h) continue;
+        std::expected<SecurityRecord, IoError> record = security_of(h);
+        if (!record) return std::unexpected(record.error());
+        records.push_back(std::move(*record));
+    }
+    return records;
 }
 
 }  // namespace varnelo::win

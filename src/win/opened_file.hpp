@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <vector>
 
 #include "base/io_error.hpp"
+#include "win/security_info.hpp"
 
 namespace varnelo::win {
 
@@ -42,6 +44,10 @@ public:
 
     /// True when `path` names this same file (same volume, same file index).
     bool is_at(const std::string& path) const;
+
+    /// Owner and access list of the entry held, and for a link also of the
+    /// file it leads to, read through the handles the file is read by.
+    std::expected<std::vector<SecurityRecord>, IoError> security() const;
 
 private:
     OpenedFile(std::wstring path, void* entry, void* content, std::uint32_t refusal)

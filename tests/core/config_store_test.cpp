@@ -16,6 +16,7 @@
 
 #include "config/default_config.hpp"
 #include "config/read_config_tree.hpp"
+#include "config/trust.hpp"
 #include "config/yaml_writer.hpp"
 #include "support/fake_config_files.hpp"
 #include "support/log_capture.hpp"
@@ -26,6 +27,7 @@ namespace {
 
 const std::string FILE_PATH(CONFIG_PATH);
 const std::string BACKUP = FILE_PATH + ".bak";
+const std::string FOLDER = test::CONFIG_FOLDER;
 const std::string NEW_FILE = FILE_PATH + ".new";
 
 AppConfig defaults() { return default_config_for("user1"); }
@@ -37,9 +39,14 @@ const std::string USERS =
     "output_path: C:\\NC\nsupport_extensions: [nc]\nautoclose: auto\n";
 const std::string OLDER = "cimco_path: C:\\older.exe\n";
 
+using test::ALICE;
+using test::FakeFile;
 using test::FakeFolder;
 using test::Fault;
 using test::Killed;
+using test::ME;
+using test::mine;
+using test::PARENT;
 using test::Step;
 
 // The records in short: each message by the step it reports, so a table row
@@ -656,6 +663,147 @@ TEST(StoreLoad, AFileTooLargeIsALoadErrorAndStaysUntouched) {
     disk.put(FILE_PATH, "#" + std::string(CONFIG_SIZE_LIMIT - 1, 'x'));
     loaded = load_config(disk, defaults);
     EXPECT_TRUE(loaded.has_value());
+}
+
+// A configuration that someone else can change is never loaded: the file is
+// checked on the handle it was read through (a link and its target), then the
+// folders from the inside out; the first that fails is named, and nothing is
+// moved, deleted or written, whatever the file holds.
+TEST(StoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
+    const std::string tail = ", who is neither you nor an administrator";
+    const std::string file_by_alice =
+        "configuration file \"" + FILE_PATH + "\" can be changed by PC\\alice" + tail;
+    const std::string folder_by_alice =
+        "configuration folder \"" + FOLDER + "\" can be changed by PC\\alice" + tail;
+    const std::string parent_by_alice =
+        "configuration folder \"" + PARENT + "\" can be changed by PC\\alice" + tail;
+    const ObjectSecurity alices{ALICE, true, mine().entries};
+    ObjectSecurity writable = mine();
+    writable.entries.push_back({ACE_ALLOWED, 0, 0x1301ff, std::string(EVERYONE_SID)});
+    const std::string good = default_text();
+    struct Row {
+        const char* name;
+        std::optional<std::string> file;  // config.yml; nothing: none
+        std::function<void(FakeFolder&)> make;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"another user's file", good,
+         [&](FakeFolder& d) { d.files[FILE_PATH].security = {alices}; }, file_by_alice},
+        {"a file others may write, which does not decode", USERS,
+         [&](FakeFolder& d) { d.files[FILE_PATH].security = {writable}; },
+         "configuration file \"" + FILE_PATH + "\" can be changed by Everyone" + tail},
+        {"a file the tool wrote cut short, of another user", good.substr(0, 20),
+         [&](FakeFolder& d) { d.files[FILE_PATH].security = {alices}; }, file_by_alice},
+        {"a link of the user's own to another user's file", good,
+         [&](FakeFolder& d) {
+             d.files[FILE_PATH].security = {mine(), alices};
+         },
+         file_by_alice},
+        {"another user's link to a file of the user's own", good,
+         [&](FakeFolder& d) {
+             d.files[FILE_PATH].security = {alices, mine()};
+         },
+         file_by_alice},
+        {"a name the system cannot give is the SID", good,
+         [&](FakeFolder& d) {
+             d.files[FILE_PATH].security = {{"S-1-5-21-9-9-9-1003", true, {}}};
+         },
+         "configuration file \"" + FILE_PATH + "\" can be changed by S-1-5-21-9-9-9-1003" + tail},
+        {"the folder is another user's", good,
+         [&](FakeFolder& d) { d.folder_security_of[FOLDER] = {alices}; }, folder_by_alice},
+        {"a junction of the user's own to another user's folder", good,
+         [&](FakeFolder& d) {
+             d.folder_security_of[FOLDER] = {mine(), alices};
+         },
+         folder_by_alice},
+        {"the vendor's folder is another user's", good,
+         [&](FakeFolder& d) { d.folder_security_of[PARENT] = {alices}; }, parent_by_alice},
+        {"the file is named before the folders", good,
+         [&](FakeFolder& d) {
+             d.files[FILE_PATH].security = {alices};
+             d.folder_security_of[FOLDER] = {writable};
+         },
+         file_by_alice},
+        {"the folder is named before its parent", good,
+         [&](FakeFolder& d) {
+             d.folder_security_of[PARENT] = {writable};
+             d.folder_security_of[FOLDER] = {alices};
+         },
+         folder_by_alice},
+        {"config.yml a folder: config.yml.yaml is named",
+         {},
+         [&](FakeFolder& d) {
+             d.folders.insert(FILE_PATH);
+             d.put(FILE_PATH + ".yaml", good);
+             d.files[FILE_PATH + ".yaml"].security = {alices};
+         },
+         "configuration file \"" + FILE_PATH + ".yaml\" can be changed by PC\\alice" + tail},
+        {"whose the file is cannot be read", good,
+         [&](FakeFolder& d) {
+             d.faults = {{Step::Security, 0, 5}};
+         },
+         "could not read who may change configuration file \"" + FILE_PATH +
+             "\": system says 5 (os error 5)"},
+        // No file yet: the defaults are not written into a folder that someone
+        // else can change, nor is a missing folder made below one.
+        {"no file, in another user's folder",
+         {},
+         [&](FakeFolder& d) { d.folder_security_of[FOLDER] = {alices}; },
+         folder_by_alice},
+        {"no file, and whose the folder is cannot be read",
+         {},
+         [&](FakeFolder& d) { d.folder_refusal[FOLDER] = 5; },
+         "could not read who may change configuration folder \"" + FOLDER +
+             "\": system says 5 (os error 5)"},
+        {"no file and no folder, below another user's folder",
+         {},
+         [&](FakeFolder& d) {
+             d.folder_exists = false;
+             d.folder_security_of[PARENT] = {alices};
+         },
+         parent_by_alice},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeFolder disk;
+        if (row.file) disk.put(FILE_PATH, *row.file);
+        disk.put(BACKUP, OLDER);
+        row.make(disk);
+        const std::map<std::string, FakeFile> before = disk.files;
+        test::Collect log;
+        std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
+        ASSERT_FALSE(loaded.has_value());
+        EXPECT_EQ(loaded.error().message, row.error);
+        EXPECT_EQ(course(log.records), "");
+        EXPECT_EQ(disk.files.size(), before.size());
+        for (const auto& [path, file] : before) EXPECT_EQ(disk.at(path), file.bytes) << path;
+        for (Step step :
+             {Step::CreateDir, Step::Create, Step::Write, Step::Move, Step::Remove, Step::Delete})
+            EXPECT_EQ(disk.calls[step], 0) << int(step);
+    }
+}
+
+// A folder that cannot be told to be anyone's after the file was read from
+// it is not trusted; before the folders are made, one that does not exist
+// yet holds nothing to refuse, and they are made and trusted as the user's.
+TEST(StoreLoad, FoldersAreCheckedOnceTheyExist) {
+    FakeFolder disk;
+    disk.put(FILE_PATH, default_text());
+    disk.folder_exists = false;  // gone between the read and the check
+    disk.folders.clear();
+    std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
+    ASSERT_FALSE(loaded.has_value());
+    EXPECT_EQ(loaded.error().message, "could not read who may change configuration folder \"" +
+                                          FOLDER + "\": system says 3 (os error 3)");
+
+    FakeFolder fresh;
+    fresh.folder_exists = false;
+    fresh.parent_exists = false;
+    test::Collect log;
+    loaded = load_config(fresh, defaults);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
+    EXPECT_EQ(course(log.records), "missing creating dir written");
 }
 
 TEST(StoreMaintenance, ResetAndOpenReportEveryOutcome) {

@@ -11,13 +11,29 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/store.hpp"
+#include "config/trust.hpp"
 
 namespace varnelo::test {
 
 /// The configuration folder the fake holds.
 inline const std::string CONFIG_FOLDER = "C:\\ProgramData\\brenwick\\Varnelo";
+inline const std::string PARENT = "C:\\ProgramData\\brenwick";
+
+// Who the fake machine knows: the user who runs the tool and another one.
+inline const std::string ME = "S-1-5-21-1-1-1-1001";
+inline const std::string ALICE = "S-1-5-21-1-1-1-1002";
+
+// What a file or folder of the running user's own carries.
+inline ObjectSecurity mine() {
+    return {ME,
+            true,
+            {{ACE_ALLOWED, 0, 0x1f01ff, std::string(SYSTEM_SID)},
+             {ACE_ALLOWED, 0, 0x1f01ff, ME},
+             {ACE_ALLOWED, 0, 0x1200a9, std::string(EVERYONE_SID)}}};
+}
 
 enum class Step {
     CreateDir,
@@ -30,7 +46,8 @@ enum class Step {
     Read,
     Move,
     Remove,
-    Delete
+    Delete,
+    Security  // reading who may change the file that was read
 };
 
 // The process ends inside a step (Task Manager, a post-processor's kill, a
@@ -56,6 +73,8 @@ struct FakeFile {
     std::string bytes;
     int id;
     std::optional<std::string> link_to = {};  // a link: the path it leads to
+    // The file, and for a link the file it leads to.
+    std::vector<ObjectSecurity> security = {mine()};
 };
 
 class FakeFolder : public ConfigFiles {
@@ -105,7 +124,7 @@ public:
     }
     StepOutcome create_folder_and_parents(const std::string&) override {
         if (const Fault* f = fault(Step::CreateDir)) return std::unexpected(os(f->code));
-        folder_exists = true;
+        folder_exists = parent_exists = true;
         return {};
     }
     std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
@@ -130,8 +149,26 @@ public:
         return {};
     }
     std::string current_folder() override { return CONFIG_FOLDER; }
+    std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
+        const std::string& path) override {
+        if (!path_exists(path) && !(path == PARENT && parent_exists)) return std::unexpected(os(3));
+        if (auto refused = folder_refusal.find(path); refused != folder_refusal.end())
+            return std::unexpected(os(refused->second));
+        auto it = folder_security_of.find(path);
+        if (it == folder_security_of.end()) return std::vector<ObjectSecurity>{mine()};
+        return it->second;
+    }
+    std::string running_user() override { return ME; }
+    std::string account_name(const std::string& sid) override {
+        if (sid == ALICE) return "PC\\alice";
+        if (sid == EVERYONE_SID) return "Everyone";
+        return sid;  // as when the system cannot name it
+    }
 
     std::set<std::string> folders;  // other folders, such as one named config.yml
+    bool parent_exists = true;
+    std::map<std::string, std::vector<ObjectSecurity>> folder_security_of;  // else mine()
+    std::map<std::string, std::uint32_t> folder_refusal;  // its security cannot be read: why
 
 private:
     std::map<std::string, FakeFile>::iterator find_id(int id) {
@@ -205,6 +242,12 @@ private:
         bool is_at(const std::string& path) override {
             auto it = disk.files.find(path);
             return it != disk.files.end() && it->second.id == id;
+        }
+        std::expected<std::vector<ObjectSecurity>, IoError> security() override {
+            if (const Fault* f = disk.fault(Step::Security)) return std::unexpected(os(f->code));
+            auto it = disk.find_id(id);
+            if (it == disk.files.end()) return std::unexpected(os(2));
+            return it->second.security;
         }
         FakeFolder& disk;
         int id;

@@ -1,0 +1,43 @@
+#pragma once
+// Who owns a file or folder and who may do what to it, read from an open
+// handle; the user the process runs as; an account's name for messages.
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "base/io_error.hpp"
+
+namespace varnelo::win {
+
+/// One entry of an access list, as stored.
+struct AceRecord {
+    std::uint8_t type = 0;
+    std::uint8_t flags = 0;
+    std::uint32_t mask = 0;
+    std::string sid;  ///< SID string
+};
+
+/// An object's owner and access list.
+struct SecurityRecord {
+    std::string owner;     ///< SID string
+    bool has_dacl = true;  ///< false: a NULL access list
+    std::vector<AceRecord> entries;
+};
+
+/// Owner and access list of what the handle holds (opened with READ_CONTROL).
+std::expected<SecurityRecord, IoError> security_of(void* handle);
+
+/// Owner and access list of the folder at a path: of the entry itself, and,
+/// when it is a link or junction, also of the folder it leads to.
+std::expected<std::vector<SecurityRecord>, IoError> folder_security(const std::string& path);
+
+/// The SID string of the user the process's token stands for.
+std::expected<std::string, IoError> process_user_sid();
+
+/// "DOMAIN\name", or "name" for an account without a domain (Everyone);
+/// the SID string itself when the system cannot name it.
+std::string account_name(const std::string& sid);
+
+}  // namespace varnelo::win
