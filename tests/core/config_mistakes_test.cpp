@@ -499,6 +499,25 @@ std::vector<Produced> produced_lines() {
     });
     load("too large",
          [&](FakeFolder& d) { d.put(file, "# " + std::string(CONFIG_SIZE_LIMIT, 'x') + "\n"); });
+    // A PC that several Windows users share: the file or its folder can be
+    // changed by another user, or who may change it cannot be read.
+    auto alices = [] {
+        ObjectSecurity s = test::mine();
+        s.owner = test::ALICE;
+        return s;
+    };
+    load("config.yml of another user", [&](FakeFolder& d) {
+        d.put(file, GOOD_FILE);
+        d.files[file].security = {alices()};
+    });
+    load("the folder of another user", [&](FakeFolder& d) {
+        d.put(file, GOOD_FILE);
+        d.folder_security_of[test::CONFIG_FOLDER] = {alices()};
+    });
+    load("who may change config.yml cannot be read", [&](FakeFolder& d) {
+        d.put(file, GOOD_FILE);
+        d.faults = {{Step::Security, 0, 5}};
+    });
     for (std::uint32_t code : {0u, 2u, 5u, 32u}) {
         FakeFolder disk;
         disk.put(file, GOOD_FILE);
