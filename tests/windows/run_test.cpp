@@ -378,8 +378,7 @@ TEST_F(Run, ABackupThatCannotBeMadeSaysWhy) {
 // The tool never leaves its own text cut short under config.yml (it writes
 // config.yml.new and renames it when whole), so a file that starts like the
 // defaults is the user's: cut down by hand to "only nc", it does not decode
-// and is kept as the backup, replacing the older one. The tool never leaves
-// its own text cut short there, so nothing found there is taken for its own.
+// and is kept as the backup, replacing the older one.
 TEST_F(Run, AFileThatStartsLikeTheDefaultsIsTheUsersAndIsBackedUp) {
     const std::wstring backup = CONFIG_DIR_W + L"\\config.yml.bak";
     const std::string older = "cimco_path: C:\\older.exe\n";
