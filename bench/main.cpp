@@ -111,8 +111,8 @@ Setup prepare(const Options& options) {
     s.reps = options.reps;
     s.dir = options.dir;
     CreateDirectoryW(s.dir.c_str(), nullptr);
-    std::wstring here = folder_of(win::module_file_name());
-    s.self = win::to_wide(win::module_file_name());
+    std::wstring here = folder_of(win::module_file_name().value_or(""));
+    s.self = win::to_wide(win::module_file_name().value_or(""));
     s.varnelo_exe = here + L"\\varnelo.exe";
     s.editor = here + L"\\standin_editor.exe";
     s.batch = s.dir + L"\\newest.cmd";

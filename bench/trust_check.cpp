@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common.hpp"
-#include "config/read_config_tree.hpp"
+#include "config/read_config_file.hpp"
 #include "config/store_win.hpp"
 
 namespace varnelo::bench {

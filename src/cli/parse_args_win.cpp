@@ -9,13 +9,13 @@
 #include "win/console.hpp"
 #include "win/environment.hpp"
 #include "win/module.hpp"
+#include "win/wide.hpp"
 
 namespace varnelo {
 namespace {
 
 static_assert(ATTR_GREEN == FOREGROUND_GREEN && ATTR_RED == FOREGROUND_RED &&
               ATTR_INTENSITY == FOREGROUND_INTENSITY && ATTR_UNDERSCORE == COMMON_LVB_UNDERSCORE);
-static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
 StyleEnvironment style_environment() {
     return {win::environment_variable(L"NO_COLOR"), win::environment_variable(L"CLICOLOR_FORCE"),
@@ -44,10 +44,9 @@ void write_text(HANDLE stream, const StyledText& text) {
 
 Args parse_args() {
     const wchar_t* raw = GetCommandLineW();
-    std::u16string_view line =
-        raw ? std::u16string_view(reinterpret_cast<const char16_t*>(raw)) : std::u16string_view();
+    std::u16string_view line = raw ? win::as_utf16(raw) : std::u16string_view();
     std::u16string own_path;
-    if (line.empty()) own_path = text::utf8_to_utf16(win::module_file_name());
+    if (line.empty()) own_path = text::utf8_to_utf16(win::module_file_name().value_or(""));
 
     std::variant<Args, ParseExit> result = read_command_line(line, own_path);
     if (const Args* args = std::get_if<Args>(&result)) return *args;

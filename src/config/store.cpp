@@ -1,11 +1,11 @@
 #include "config/store.hpp"
 
 #include <optional>
+#include <variant>
 
 #include "base/write_all.hpp"
 #include "config/decode.hpp"
-#include "config/read_config_tree.hpp"
-#include "config/yaml_reader.hpp"
+#include "config/read_config_file.hpp"
 #include "config/yaml_writer.hpp"
 #include "log/debug_description.hpp"
 #include "log/log.hpp"
@@ -105,12 +105,12 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
         std::expected<FoundConfigFile, ConfigReadFailure> found = read_config_file(files);
         if (!found) {
             // Deleted by someone else since it was seen: go on as a later run would.
-            if (seen && found.error().no_file && pass + 1 < LOAD_PASSES) continue;
-            return std::unexpected(found.error().error);
+            const bool gone = std::holds_alternative<NoConfigFile>(found.error());
+            if (seen && gone && pass + 1 < LOAD_PASSES) continue;
+            return std::unexpected(read_failure_message(found.error()));
         }
 
-        std::expected<ConfigValue, ConfigLoadError> tree =
-            parse_config_text(found->bytes, found->name_in_messages);
+        const std::expected<ConfigValue, ConfigLoadError>& tree = found->tree;
         if (!tree) {
             // A file that does not parse stays as it is, for the user to
             // mend; one that holds nothing has nothing to mend.

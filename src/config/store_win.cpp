@@ -9,7 +9,7 @@
 
 #include "config/config_write_guard.hpp"
 #include "config/default_config.hpp"
-#include "config/read_config_tree.hpp"
+#include "config/read_config_file.hpp"
 #include "config/store.hpp"
 #include "log/debug_description.hpp"
 #include "log/log.hpp"
@@ -98,7 +98,7 @@ public:
         return std::make_unique<WindowsFileForReading>(std::move(*file));
     }
     StepOutcome delete_file(const std::string& path) override { return win::delete_file(path); }
-    std::string current_folder() override { return win::current_folder(); }
+    std::string current_folder() override { return win::current_folder().value_or(""); }
     std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
         const std::string& path) override {
         return as_core(win::folder_security(path));
@@ -108,7 +108,9 @@ public:
         static const std::string user = win::process_user_sid().value_or("");
         return user;
     }
-    std::string account_name(const std::string& sid) override { return win::account_name(sid); }
+    std::string account_name(const std::string& sid) override {
+        return win::account_name(sid).value_or(sid);  // unnamed: the SID itself
+    }
 };
 
 // Two runs started together (two post-processor calls, a double double-click)
@@ -130,8 +132,8 @@ std::uint32_t ms_left(std::chrono::steady_clock::time_point deadline) {
     return std::uint32_t(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
-void tell_not_held(const char* name, const win::NamedLock& lock, bool unguarded) {
-    LOG_DEBUG(std::string("config lock ") + name + " not held: " + error_text(*lock.failure()) +
+void tell_not_held(const char* name, const IoError& failure, bool unguarded) {
+    LOG_DEBUG(std::string("config lock ") + name + " not held: " + error_text(failure) +
               (unguarded ? "; loading unguarded" : ""));
 }
 
@@ -144,12 +146,13 @@ ConfigFiles& windows_config_files() {
 
 std::expected<AppConfig, ConfigLoadError> load_config() {
     const auto deadline = std::chrono::steady_clock::now() + LOAD_LOCK_WAIT;
-    win::NamedLock global(win::to_wide(GLOBAL_LOCK), ms_left(deadline));
-    std::optional<win::NamedLock> local;
-    if (!global.held()) {
-        tell_not_held(GLOBAL_LOCK, global, false);
-        local.emplace(win::to_wide(LOCAL_LOCK), ms_left(deadline));
-        if (!local->held()) tell_not_held(LOCAL_LOCK, *local, true);
+    std::expected<win::NamedLock, IoError> global =
+        win::NamedLock::acquire(win::to_wide(GLOBAL_LOCK), ms_left(deadline));
+    std::optional<std::expected<win::NamedLock, IoError>> local;
+    if (!global) {
+        tell_not_held(GLOBAL_LOCK, global.error(), false);
+        local = win::NamedLock::acquire(win::to_wide(LOCAL_LOCK), ms_left(deadline));
+        if (!*local) tell_not_held(LOCAL_LOCK, local->error(), true);
     }
     return load_config(windows_config_files(), [] { return default_config(); });
 }
@@ -157,9 +160,5 @@ std::expected<AppConfig, ConfigLoadError> load_config() {
 void reset_config() { reset_config(windows_config_files()); }
 
 void open_config() { open_config(start_program); }
-
-std::expected<ConfigValue, ConfigLoadError> read_config_tree() {
-    return read_config_tree(windows_config_files());
-}
 
 }  // namespace varnelo

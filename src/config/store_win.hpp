@@ -7,7 +7,6 @@
 
 #include "config/app_config.hpp"
 #include "config/config_files.hpp"
-#include "config/config_value.hpp"
 
 namespace varnelo {
 
@@ -22,8 +21,5 @@ void reset_config();
 
 /// open_config with the real program start.
 void open_config();
-
-/// read_config_tree on the real file system.
-std::expected<ConfigValue, ConfigLoadError> read_config_tree();
 
 }  // namespace varnelo

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -177,16 +178,20 @@ Mark mark_of_offset(std::string_view text, std::size_t offset) {
     return mark;
 }
 
-struct ParserHandle {
-    yaml_parser_t parser;
-    bool ready;
-    ParserHandle() { ready = yaml_parser_initialize(&parser) != 0; }
-    ~ParserHandle() {
-        if (ready) yaml_parser_delete(&parser);
+struct ParserDelete {
+    void operator()(yaml_parser_t* parser) const {
+        yaml_parser_delete(parser);
+        delete parser;
     }
-    ParserHandle(const ParserHandle&) = delete;
-    ParserHandle& operator=(const ParserHandle&) = delete;
 };
+using Parser = std::unique_ptr<yaml_parser_t, ParserDelete>;
+
+// A parser set up for use; none when there is no memory for one.
+Parser make_parser() {
+    std::unique_ptr<yaml_parser_t> parser(new (std::nothrow) yaml_parser_t());
+    if (!parser || !yaml_parser_initialize(parser.get())) return nullptr;
+    return Parser(parser.release());
+}
 
 struct EventHandle {
     yaml_event_t event{};
@@ -217,9 +222,9 @@ public:
         : text_(text), file_(std::make_shared<const std::string>(file_name)) {}
 
     std::expected<ConfigValue, ConfigLoadError> run() {
-        ParserHandle handle;
-        if (!handle.ready) return std::unexpected(ConfigLoadError{"cannot set up the YAML parser"});
-        yaml_parser_t& parser = handle.parser;
+        Parser handle = make_parser();
+        if (!handle) return std::unexpected(ConfigLoadError{"cannot set up the YAML parser"});
+        yaml_parser_t& parser = *handle;
         yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text_.data()),
                                      text_.size());
         yaml_parser_set_encoding(&parser, YAML_UTF8_ENCODING);

@@ -3,6 +3,8 @@
 #include <yaml.h>
 
 #include <climits>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -22,23 +24,31 @@ int on_output(void* data, unsigned char* buffer, size_t size) {
     return 1;
 }
 
+struct EmitterDelete {
+    void operator()(yaml_emitter_t* emitter) const {
+        yaml_emitter_delete(emitter);
+        delete emitter;
+    }
+};
+
+// An emitter set up for use; none when there is no memory for one.
+std::unique_ptr<yaml_emitter_t, EmitterDelete> make_emitter() {
+    std::unique_ptr<yaml_emitter_t> emitter(new (std::nothrow) yaml_emitter_t());
+    if (!emitter || !yaml_emitter_initialize(emitter.get())) return nullptr;
+    return std::unique_ptr<yaml_emitter_t, EmitterDelete>(emitter.release());
+}
+
 class Emitter {
 public:
-    explicit Emitter(std::string& out) {
-        ready_ = yaml_emitter_initialize(&emitter_) != 0;
-        if (!ready_) return;
-        yaml_emitter_set_output(&emitter_, on_output, &out);
-        yaml_emitter_set_unicode(&emitter_, 1);  // Cyrillic names stay letters, not escapes
-        yaml_emitter_set_width(&emitter_, -1);   // never wrap long paths
-        yaml_emitter_set_break(&emitter_, YAML_LN_BREAK);
+    explicit Emitter(std::string& out) : emitter_(make_emitter()) {
+        if (!emitter_) return;
+        yaml_emitter_set_output(emitter_.get(), on_output, &out);
+        yaml_emitter_set_unicode(emitter_.get(), 1);  // Cyrillic names stay letters, not escapes
+        yaml_emitter_set_width(emitter_.get(), -1);   // never wrap long paths
+        yaml_emitter_set_break(emitter_.get(), YAML_LN_BREAK);
     }
-    ~Emitter() {
-        if (ready_) yaml_emitter_delete(&emitter_);
-    }
-    Emitter(const Emitter&) = delete;
-    Emitter& operator=(const Emitter&) = delete;
 
-    bool ready() const { return ready_; }
+    bool ready() const { return emitter_ != nullptr; }
 
     // Hands an initialised event to the emitter, which takes it over.
     bool emit(int initialised, yaml_event_t& event) {
@@ -46,17 +56,16 @@ public:
             failed_event_ = true;
             return false;
         }
-        return yaml_emitter_emit(&emitter_, &event) != 0;
+        return yaml_emitter_emit(emitter_.get(), &event) != 0;
     }
 
     ConfigLoadError error() const {
         if (failed_event_) return ConfigLoadError{"text is not valid UTF-8"};
-        return ConfigLoadError{emitter_.problem ? emitter_.problem : "cannot write YAML"};
+        return ConfigLoadError{emitter_->problem ? emitter_->problem : "cannot write YAML"};
     }
 
 private:
-    yaml_emitter_t emitter_{};
-    bool ready_ = false;
+    std::unique_ptr<yaml_emitter_t, EmitterDelete> emitter_;
     bool failed_event_ = false;
 };
 

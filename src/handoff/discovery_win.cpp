@@ -1,19 +1,11 @@
-#include <windows.h>
-
 #include "handoff/discovery.hpp"
 #include "text/utf.hpp"
 #include "win/file_attributes.hpp"
 #include "win/folder_listing.hpp"
 #include "win/system_path.hpp"
+#include "win/wide.hpp"
 
 namespace varnelo {
-namespace {
-
-std::u16string_view as_utf16(const std::wstring& wide) {
-    return {reinterpret_cast<const char16_t*>(wide.data()), wide.size()};
-}
-
-}  // namespace
 
 ScanOutcome scan_output_folder(std::string_view output_path,
                                const std::vector<std::string>& support_extensions) {
@@ -29,11 +21,7 @@ ScanOutcome scan_output_folder(std::string_view output_path,
 
     std::expected<win::FolderListing, IoError> listing =
         win::FolderListing::open(wide_prefix + L"*");
-    if (!listing) {
-        // No entry matches: an empty folder (the root of an empty drive).
-        if (listing.error().code == ERROR_FILE_NOT_FOUND) return Candidates{};
-        return ListingFailed{};
-    }
+    if (!listing) return ListingFailed{};
 
     Candidates accepted;
     win::ListedEntry entry;
@@ -44,7 +32,7 @@ ScanOutcome scan_output_folder(std::string_view output_path,
         // The file test comes first, so every entry costs exactly one query.
         std::optional<std::uint32_t> attributes = win::path_attributes(full_path);
         if (!attributes || (*attributes & win::ATTRIBUTE_FOLDER)) continue;
-        std::u16string_view name = as_utf16(entry.name);
+        std::u16string_view name = win::as_utf16(entry.name);
         if (!has_supported_extension(name, support_extensions)) continue;
         std::string utf8_name = text::utf16_to_utf8_lossy(name);
         accepted.list.push_back(NcCandidate{prefix + utf8_name, std::move(utf8_name),

@@ -21,10 +21,12 @@ public:
     StdoutOutput(void* stream, std::uint16_t saved_attributes)
         : stream_(stream), saved_attributes_(saved_attributes) {}
 
-    bool write(std::string_view utf8) override { return win::write_stream(stream_, utf8); }
+    bool write(std::string_view utf8) override {
+        return win::write_stream(stream_, utf8).has_value();
+    }
 
     bool write_with_attributes(const StyledText& pieces) override {
-        return win::write_with_attributes(stream_, pieces, saved_attributes_);
+        return win::write_with_attributes(stream_, pieces, saved_attributes_).has_value();
     }
 
     std::optional<std::string> environment(std::string_view name) override {
@@ -68,7 +70,7 @@ void init_logger(bool debug) {
 bool write_to_log_output(std::string_view utf8) {
     if (ConsoleLogger* logger = installed_logger.load(std::memory_order_acquire))
         return logger->write_raw(utf8);
-    return win::write_stream(win::standard_output(), utf8);
+    return win::write_stream(win::standard_output(), utf8).has_value();
 }
 
 void flush_log_output() {

@@ -19,18 +19,22 @@ std::expected<LaunchPlan, IoError> plan_program_start(std::string_view program,
     // twins (or nothing) wherever System32 is named: the system folder, PATH,
     // a configured path. Through the Sysnative alias it looks at and starts
     // the files the 64-bit tool does.
-    const std::string system = win::system_folder();
-    const std::string native =
-        win::runs_under_wow64() ? text::join_path(win::windows_folder(), "Sysnative") : "";
+    const std::string system = win::system_folder().value_or("");
+    const std::string windows = win::windows_folder().value_or("");
+    const std::string native = win::runs_under_wow64() ? text::join_path(windows, "Sysnative") : "";
     ProgramSearch search{
-        text::parent_folder(win::module_file_name()),
+        text::parent_folder(win::module_file_name().value_or("")),
         system,
-        win::windows_folder(),
+        windows,
         win::environment_variable(L"PATH"),
         [&](const std::string& path) {
             return win::path_exists(native_path(path, system, native));
         },
-        [](const std::string& path) { return win::full_path_name(path); },
+        [](const std::string& path) -> std::optional<std::string> {
+            std::expected<std::string, IoError> full = win::full_path_name(path);
+            if (!full) return std::nullopt;
+            return *full;
+        },
     };
     std::expected<LaunchPlan, IoError> plan = plan_launch(program, argument, search);
     if (plan) plan->application = native_path(plan->application, system, native);

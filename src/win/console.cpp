@@ -10,6 +10,8 @@
 #include "base/write_all.hpp"
 #include "text/output_form.hpp"
 #include "text/utf.hpp"
+#include "win/os_error.hpp"
+#include "win/unique_handle.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo::win {
@@ -18,7 +20,7 @@ namespace {
 constexpr DWORD VT_PROCESSING = 0x0004;  // ENABLE_VIRTUAL_TERMINAL_PROCESSING
 constexpr WORD FOREGROUND_BITS = 0x000F;
 
-bool usable(HANDLE stream) { return stream != nullptr && stream != INVALID_HANDLE_VALUE; }
+IoError no_stream() { return IoError::fixed(ErrorKind::InvalidInput, "no stream"); }
 
 // The name of an MSYS or Cygwin pty pipe looks like
 // \msys-1888ae32e00d56aa-pty0-from-master; only its last component matters.
@@ -35,7 +37,7 @@ bool is_pty_pipe(HANDLE stream) {
     return shell_pipe && name.find(L"-pty") != std::wstring_view::npos;
 }
 
-bool write_bytes(HANDLE stream, std::string_view bytes) {
+StepOutcome write_bytes(HANDLE stream, std::string_view bytes) {
     // Only whether the text went out matters here, so a failed call is not
     // asked for its code: none counts as interrupted, and none is repeated.
     auto write_once = [stream](std::string_view rest) -> std::expected<std::size_t, IoError> {
@@ -45,31 +47,32 @@ bool write_bytes(HANDLE stream, std::string_view bytes) {
             return std::unexpected(IoError::fixed(ErrorKind::Other, "WriteFile failed"));
         return done;
     };
-    return write_all(write_once, bytes).has_value();
+    return write_all(write_once, bytes);
 }
 
-bool write_wide(HANDLE stream, std::wstring_view text) {
+StepOutcome write_wide(HANDLE stream, std::wstring_view text) {
     while (!text.empty()) {
         // Old consoles refuse very large single writes; 8 K characters is safe.
         DWORD chunk = text.size() > 8192 ? 8192 : DWORD(text.size());
         // Never split a surrogate pair between two writes.
         if (chunk < text.size() && chunk > 1 && text::is_high_surrogate(text[chunk - 1])) --chunk;
         DWORD done = 0;
-        if (!WriteConsoleW(stream, text.data(), chunk, &done, nullptr) || done == 0) return false;
+        if (!WriteConsoleW(stream, text.data(), chunk, &done, nullptr) || done == 0)
+            return std::unexpected(IoError::fixed(ErrorKind::Other, "WriteConsoleW failed"));
         text.remove_prefix(done);
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
 HANDLE standard_output() {
     HANDLE stream = GetStdHandle(STD_OUTPUT_HANDLE);
-    return usable(stream) ? stream : nullptr;
+    return is_usable(stream) ? stream : nullptr;
 }
 
 bool is_terminal(HANDLE stream) {
-    if (!usable(stream)) return false;
+    if (!is_usable(stream)) return false;
     DWORD mode = 0;
     if (GetConsoleMode(stream, &mode)) return true;
     return is_pty_pipe(stream);
@@ -78,46 +81,54 @@ bool is_terminal(HANDLE stream) {
 bool is_console(HANDLE stream) { return console_attributes(stream).has_value(); }
 
 std::optional<WORD> console_attributes(HANDLE stream) {
-    if (!usable(stream)) return std::nullopt;
+    if (!is_usable(stream)) return std::nullopt;
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(stream, &info)) return std::nullopt;
     return info.wAttributes;
 }
 
-bool enable_virtual_terminal(HANDLE stream) {
-    if (!usable(stream)) return false;
+StepOutcome enable_virtual_terminal(HANDLE stream) {
+    if (!is_usable(stream)) return std::unexpected(no_stream());
     DWORD mode = 0;
-    if (!GetConsoleMode(stream, &mode)) return false;
-    if (mode & VT_PROCESSING) return true;
-    if (!SetConsoleMode(stream, mode | VT_PROCESSING)) return false;
+    if (!GetConsoleMode(stream, &mode)) return std::unexpected(last_os_error());
+    if (mode & VT_PROCESSING) return {};
+    if (!SetConsoleMode(stream, mode | VT_PROCESSING)) return std::unexpected(last_os_error());
     // Some consoles accept the call but ignore the bit; read it back.
     DWORD after = 0;
-    return GetConsoleMode(stream, &after) && (after & VT_PROCESSING);
+    if (!GetConsoleMode(stream, &after)) return std::unexpected(last_os_error());
+    if (!(after & VT_PROCESSING))
+        return std::unexpected(
+            IoError::fixed(ErrorKind::Other, "the console ignores virtual-terminal processing"));
+    return {};
 }
 
-bool write_stream(HANDLE stream, std::string_view utf8) {
-    if (!usable(stream)) return false;
-    if (utf8.empty()) return true;
+StepOutcome write_stream(HANDLE stream, std::string_view utf8) {
+    if (!is_usable(stream)) return std::unexpected(no_stream());
+    if (utf8.empty()) return {};
     DWORD mode = 0;
     bool console = GetConsoleMode(stream, &mode) != FALSE;
     if (output_form(console) == OutputForm::WideConsole) return write_wide(stream, to_wide(utf8));
     return write_bytes(stream, utf8);
 }
 
-bool write_with_attributes(HANDLE stream, const StyledText& pieces, WORD saved) {
-    if (!usable(stream)) return false;
-    bool ok = true;
+StepOutcome write_with_attributes(HANDLE stream, const StyledText& pieces, WORD saved) {
+    if (!is_usable(stream)) return std::unexpected(no_stream());
+    // Every piece is written, also after one that failed; the first failure is told.
+    StepOutcome outcome;
+    auto keep_first_failure = [&outcome](StepOutcome written) {
+        if (outcome && !written) outcome = std::move(written);
+    };
     for (const StyledPiece& piece : pieces) {
         if (piece.console_attr == 0) {
-            ok = write_stream(stream, piece.text) && ok;
+            keep_first_failure(write_stream(stream, piece.text));
             continue;
         }
         // Only the foreground changes; background and flags stay as they were.
         SetConsoleTextAttribute(stream, WORD((saved & ~FOREGROUND_BITS) | piece.console_attr));
-        ok = write_stream(stream, piece.text) && ok;
+        keep_first_failure(write_stream(stream, piece.text));
         SetConsoleTextAttribute(stream, saved);
     }
-    return ok;
+    return outcome;
 }
 
 }  // namespace varnelo::win

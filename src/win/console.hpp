@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/io_error.hpp"
 #include "text/styled.hpp"
 
 namespace varnelo::win {
@@ -22,15 +23,17 @@ bool is_console(void* stream);
 /// The console's current text attributes, when it is a console.
 std::optional<std::uint16_t> console_attributes(void* stream);
 
-/// Turns on virtual-terminal processing; true when it is on afterwards.
-bool enable_virtual_terminal(void* stream);
+/// Turns on virtual-terminal processing; fails unless it is on afterwards.
+StepOutcome enable_virtual_terminal(void* stream);
 
 /// Writes UTF-8 text in one piece: WriteConsoleW on a console, whatever its
-/// output code page; the bytes unchanged with WriteFile otherwise. False on failure.
-bool write_stream(void* stream, std::string_view utf8);
+/// output code page; the bytes unchanged with WriteFile otherwise. Only
+/// whether the text went out is told, not the system's reason.
+StepOutcome write_stream(void* stream, std::string_view utf8);
 
 /// Writes styled pieces through console attributes: each styled piece with its
-/// attributes (background of `saved` kept), then `saved` restored.
-bool write_with_attributes(void* stream, const StyledText& pieces, std::uint16_t saved);
+/// attributes (background of `saved` kept), then `saved` restored. Fails when
+/// one of the pieces did not go out.
+StepOutcome write_with_attributes(void* stream, const StyledText& pieces, std::uint16_t saved);
 
 }  // namespace varnelo::win

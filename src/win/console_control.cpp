@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "win/os_error.hpp"
+
 namespace varnelo::win {
 namespace {
 
@@ -20,9 +22,10 @@ BOOL WINAPI on_control_event(DWORD event) {
 
 }  // namespace
 
-bool handle_console_control(ControlEventHandler handler) {
+StepOutcome handle_console_control(ControlEventHandler handler) {
     installed.store(handler);
-    return SetConsoleCtrlHandler(on_control_event, TRUE) != 0;
+    if (!SetConsoleCtrlHandler(on_control_event, TRUE)) return std::unexpected(last_os_error());
+    return {};
 }
 
 }  // namespace varnelo::win

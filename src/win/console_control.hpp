@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/io_error.hpp"
+
 namespace varnelo::win {
 
 /// Decides how the process ends on a console control event, given the
@@ -14,7 +16,7 @@ using ControlEventHandler = std::optional<int> (*)(std::uint32_t event);
 
 /// Has `handler` decide every console control event, on the thread the
 /// system starts for it; the process then ends there with the status given.
-/// One handler per process. False when it could not be installed.
-bool handle_console_control(ControlEventHandler handler);
+/// One handler per process.
+StepOutcome handle_console_control(ControlEventHandler handler);
 
 }  // namespace varnelo::win

@@ -1,11 +1,14 @@
 #pragma once
 // The process's current folder.
 
+#include <expected>
 #include <string>
+
+#include "base/io_error.hpp"
 
 namespace varnelo::win {
 
-/// The current folder (GetCurrentDirectoryW), or an empty text when it cannot be read.
-std::string current_folder();
+/// The current folder (GetCurrentDirectoryW).
+std::expected<std::string, IoError> current_folder();
 
 }  // namespace varnelo::win

@@ -10,12 +10,13 @@ namespace varnelo::win {
 std::optional<std::string> environment_variable(std::wstring_view name) {
     const std::wstring key(name);
     SetLastError(ERROR_SUCCESS);
-    std::optional<std::wstring> value = read_growing([&](wchar_t* buffer, std::size_t size) {
-        return GetEnvironmentVariableW(key.c_str(), buffer, DWORD(size));
-    });
+    std::expected<std::wstring, IoError> value =
+        read_growing([&](wchar_t* buffer, std::size_t size) {
+            return GetEnvironmentVariableW(key.c_str(), buffer, DWORD(size));
+        });
     if (value) return from_wide(*value);
     // Zero is both "unset" and "set to an empty value".
-    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    if (value.error().code == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
     return std::string();
 }
 

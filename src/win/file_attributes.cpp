@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win/system_path.hpp"
+#include "win/unique_handle.hpp"
 
 static_assert(varnelo::win::ATTRIBUTE_FOLDER == FILE_ATTRIBUTE_DIRECTORY);
 static_assert(varnelo::win::ATTRIBUTE_REPARSE_POINT == FILE_ATTRIBUTE_REPARSE_POINT);
@@ -14,13 +15,12 @@ namespace {
 std::optional<std::uint32_t> attributes_through_handle(const std::wstring& path) {
     // No access rights asked: reading attributes needs none, and a file open
     // elsewhere without sharing still answers.
-    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    FileHandle h(CreateFileW(path.c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
-    BOOL ok = GetFileInformationByHandle(h, &info);
-    CloseHandle(h);
-    if (!ok) return std::nullopt;
+    if (!GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
     return info.dwFileAttributes;
 }
 

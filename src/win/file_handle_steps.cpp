@@ -40,16 +40,17 @@ StepOutcome delete_on_close(HANDLE h) {
     if (SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition))
         return {};
     error = last_os_error();
-    set_file_attributes(h, attrs);
+    (void)set_file_attributes(h, attrs);  // put back; the deletion's error is the one told
     return std::unexpected(error);
 }
 
 }  // namespace
 
-bool set_file_attributes(void* handle, std::uint32_t attributes) {
+StepOutcome set_file_attributes(void* handle, std::uint32_t attributes) {
     FILE_BASIC_INFO basic{};  // zero times mean "leave unchanged"
     basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
-    return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+    if (SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)) return {};
+    return std::unexpected(last_os_error());
 }
 
 StepOutcome rename_by_handle(void* handle, const std::wstring& target, bool replace) {

@@ -10,7 +10,7 @@
 namespace varnelo::win {
 
 /// Sets the attributes of the file behind `handle` (0 is taken as "normal").
-bool set_file_attributes(void* handle, std::uint32_t attributes);
+StepOutcome set_file_attributes(void* handle, std::uint32_t attributes);
 
 /// Renames the file behind `handle` (opened with DELETE access) to `target`,
 /// a full path in the system's form. With `replace`, a file there is

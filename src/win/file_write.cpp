@@ -18,39 +18,32 @@ std::expected<FileForWriting, IoError> FileForWriting::create_new(const std::str
     // (one whose attributes could not be read, or one another program has
     // just saved): only a new file is written. DELETE lets it be renamed or
     // deleted through this handle, as the very file that was written.
-    HANDLE h = CreateFileW(wide->c_str(), GENERIC_WRITE | DELETE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
-    return FileForWriting(h);
-}
-
-FileForWriting::FileForWriting(FileForWriting&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)) {}
-
-FileForWriting::~FileForWriting() {
-    if (handle_) CloseHandle(handle_);
+    FileHandle h(CreateFileW(wide->c_str(), GENERIC_WRITE | DELETE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!h) return std::unexpected(last_os_error());
+    return FileForWriting(std::move(h));
 }
 
 std::expected<std::size_t, IoError> FileForWriting::write_once(std::string_view bytes) {
     DWORD chunk = DWORD(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr))
+    if (!WriteFile(handle_.get(), bytes.data(), chunk, &written, nullptr))
         return std::unexpected(last_os_error());
     return std::size_t(written);
 }
 
 StepOutcome FileForWriting::flush() {
-    if (!FlushFileBuffers(handle_)) return std::unexpected(last_os_error());
+    if (!FlushFileBuffers(handle_.get())) return std::unexpected(last_os_error());
     return {};
 }
 
 StepOutcome FileForWriting::rename_without_replacing(const std::string& target) {
     std::expected<std::wstring, IoError> wide = system_path(target);
     if (!wide) return std::unexpected(wide.error());
-    return rename_by_handle(handle_, *wide, false);
+    return rename_by_handle(handle_.get(), *wide, false);
 }
 
-StepOutcome FileForWriting::mark_for_deletion() { return delete_by_handle(handle_); }
+StepOutcome FileForWriting::mark_for_deletion() { return delete_by_handle(handle_.get()); }
 
 }  // namespace varnelo::win

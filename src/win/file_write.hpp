@@ -5,8 +5,10 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/io_error.hpp"
+#include "win/unique_handle.hpp"
 
 namespace varnelo::win {
 
@@ -16,11 +18,6 @@ public:
     /// Creates a new file for writing; fails when anything, a link included,
     /// stands at the path.
     static std::expected<FileForWriting, IoError> create_new(const std::string& path);
-
-    FileForWriting(FileForWriting&& other) noexcept;
-    FileForWriting& operator=(FileForWriting&&) = delete;
-    FileForWriting(const FileForWriting&) = delete;
-    ~FileForWriting();
 
     /// One WriteFile call; the count of bytes it took.
     std::expected<std::size_t, IoError> write_once(std::string_view bytes);
@@ -35,8 +32,8 @@ public:
     StepOutcome mark_for_deletion();
 
 private:
-    explicit FileForWriting(void* handle) : handle_(handle) {}
-    void* handle_;
+    explicit FileForWriting(FileHandle handle) : handle_(std::move(handle)) {}
+    FileHandle handle_;
 };
 
 }  // namespace varnelo::win

@@ -20,23 +20,19 @@ void fill(ListedEntry& entry, const WIN32_FIND_DATAW& data) {
 
 std::expected<FolderListing, IoError> FolderListing::open(const std::wstring& pattern) {
     WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
+    FindHandle h(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                  nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    // No entry matches (the root of an empty drive has not even "." and
+    // ".."): an empty listing, not a failure.
+    if (!h && GetLastError() == ERROR_FILE_NOT_FOUND) return FolderListing({}, std::nullopt);
+    if (!h) return std::unexpected(last_os_error());
     ListedEntry first;
     fill(first, data);
-    return FolderListing(h, std::move(first));
+    return FolderListing(std::move(h), std::move(first));
 }
 
-FolderListing::FolderListing(void* handle, ListedEntry first)
-    : handle_(handle), first_(std::move(first)) {}
-
-FolderListing::FolderListing(FolderListing&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), first_(std::move(other.first_)) {}
-
-FolderListing::~FolderListing() {
-    if (handle_) FindClose(handle_);
-}
+FolderListing::FolderListing(FindHandle handle, std::optional<ListedEntry> first)
+    : handle_(std::move(handle)), first_(std::move(first)) {}
 
 bool FolderListing::next(ListedEntry& entry) {
     if (first_) {
@@ -46,10 +42,9 @@ bool FolderListing::next(ListedEntry& entry) {
     }
     if (!handle_) return false;
     WIN32_FIND_DATAW data;
-    if (!FindNextFileW(handle_, &data)) {
+    if (!FindNextFileW(handle_.get(), &data)) {
         // ERROR_NO_MORE_FILES or a failure: either way nothing more comes.
-        FindClose(handle_);
-        handle_ = nullptr;
+        handle_.reset();
         return false;
     }
     fill(entry, data);

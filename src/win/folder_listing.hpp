@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/io_error.hpp"
+#include "win/unique_handle.hpp"
 
 namespace varnelo::win {
 
@@ -20,22 +21,18 @@ struct ListedEntry {
 /// when the object goes.
 class FolderListing {
 public:
-    /// Opens a listing for a search pattern (a wide path made by system_path).
+    /// Opens a listing for a search pattern (a wide path made by system_path);
+    /// empty when no entry matches.
     static std::expected<FolderListing, IoError> open(const std::wstring& pattern);
-
-    FolderListing(FolderListing&& other) noexcept;
-    FolderListing& operator=(FolderListing&&) = delete;
-    FolderListing(const FolderListing&) = delete;
-    ~FolderListing();
 
     /// Fills `entry` with the next entry; false at the end of the listing and
     /// when fetching fails, which ends it just the same.
     bool next(ListedEntry& entry);
 
 private:
-    FolderListing(void* handle, ListedEntry first);
+    FolderListing(FindHandle handle, std::optional<ListedEntry> first);
 
-    void* handle_;
+    FindHandle handle_;  // none once the listing has ended
     std::optional<ListedEntry> first_;
 };
 

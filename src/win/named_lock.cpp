@@ -17,32 +17,26 @@ constexpr const wchar_t* LOCK_DESCRIPTOR = L"D:(A;;0x00100001;;;WD)";
 
 }  // namespace
 
-NamedLock::NamedLock(const std::wstring& name, std::uint32_t wait_ms) {
+std::expected<NamedLock, IoError> NamedLock::acquire(const std::wstring& name,
+                                                     std::uint32_t wait_ms) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(LOCK_DESCRIPTOR, SDDL_REVISION_1,
-                                                              &descriptor, nullptr)) {
-        failure_ = last_os_error();
-        return;
-    }
+                                                              &descriptor, nullptr))
+        return std::unexpected(last_os_error());
+    LocalMemory descriptor_memory(descriptor);
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
     // An existing mutex is opened with these rights only: a mutex made by
     // another user's run grants no more, and asking for all would be refused.
-    mutex_ = CreateMutexExW(&attributes, name.c_str(), 0, LOCK_USER_RIGHTS);
-    if (!mutex_) failure_ = last_os_error();
-    LocalFree(descriptor);
-    if (!mutex_) return;
+    KernelHandle mutex(CreateMutexExW(&attributes, name.c_str(), 0, LOCK_USER_RIGHTS));
+    if (!mutex) return std::unexpected(last_os_error());
+    descriptor_memory.reset();
     // An abandoned mutex (its last holder died) is held all the same.
-    DWORD waited = WaitForSingleObject(mutex_, wait_ms);
-    held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    DWORD waited = WaitForSingleObject(mutex.get(), wait_ms);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+        return NamedLock(HeldMutex(mutex.release()));
     if (waited == WAIT_TIMEOUT)
-        failure_ = IoError::fixed(ErrorKind::TimedOut, "the wait ran out");
-    else if (!held_)
-        failure_ = last_os_error();
-}
-
-NamedLock::~NamedLock() {
-    if (held_) ReleaseMutex(mutex_);
-    if (mutex_) CloseHandle(mutex_);
+        return std::unexpected(IoError::fixed(ErrorKind::TimedOut, "the wait ran out"));
+    return std::unexpected(last_os_error());
 }
 
 }  // namespace varnelo::win

@@ -21,18 +21,18 @@ constexpr DWORD READ_RIGHTS = GENERIC_READ | READ_CONTROL;
 
 // Opens the entry at a path itself: a link as the link, not what it leads to.
 // Without backup semantics a folder is refused, as a file's deletion refuses it.
-HANDLE open_no_follow(const std::wstring& path, DWORD access) {
-    return CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+FileHandle open_no_follow(const std::wstring& path, DWORD access) {
+    return FileHandle(CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-std::optional<BY_HANDLE_FILE_INFORMATION> information(HANDLE h) {
+std::expected<BY_HANDLE_FILE_INFORMATION, IoError> information(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(h, &info)) return std::nullopt;
+    if (!GetFileInformationByHandle(h, &info)) return std::unexpected(last_os_error());
     return info;
 }
 
-std::optional<std::wstring> final_path(HANDLE h) {
+std::expected<std::wstring, IoError> final_path(HANDLE h) {
     return read_growing([&](wchar_t* buffer, std::size_t size) -> std::size_t {
         return GetFinalPathNameByHandleW(h, buffer, DWORD(size), FILE_NAME_NORMALIZED);
     });
@@ -45,12 +45,13 @@ std::optional<std::wstring> final_path(HANDLE h) {
 bool is_entry_itself(const std::wstring& path, HANDLE entry) {
     std::size_t separator = path.find_last_of(L"\\/");
     if (separator == std::wstring::npos) return false;
-    HANDLE folder = CreateFileW(path.substr(0, separator).c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE) return false;
-    std::optional<std::wstring> folder_path = final_path(folder);
-    CloseHandle(folder);
-    std::optional<std::wstring> entry_path = final_path(entry);
+    FileHandle folder(CreateFileW(path.substr(0, separator).c_str(), FILE_READ_ATTRIBUTES,
+                                  SHARE_ALL, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                  nullptr));
+    if (!folder) return false;
+    std::expected<std::wstring, IoError> folder_path = final_path(folder.get());
+    folder.reset();
+    std::expected<std::wstring, IoError> entry_path = final_path(entry);
     if (!folder_path || !entry_path) return false;
     std::wstring expected = *folder_path;
     if (!expected.ends_with(L'\\')) expected += L'\\';
@@ -68,23 +69,20 @@ IoError leads_elsewhere() {
 // the attributes to put back, if any. A folder, or a link this system cannot
 // hold as the link, is left as it is.
 std::optional<DWORD> clear_read_only(const std::wstring& path) {
-    HANDLE h = open_no_follow(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    FileHandle h = open_no_follow(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+    if (!h) return std::nullopt;
     std::optional<DWORD> cleared;
-    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(h);
-    if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_READONLY) && is_entry_itself(path, h) &&
-        set_file_attributes(h, info->dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
+    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> info = information(h.get());
+    if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
+        is_entry_itself(path, h.get()) &&
+        set_file_attributes(h.get(), info->dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
         cleared = info->dwFileAttributes;
-    // Closed before the rename: a replaced file must not be held open.
-    CloseHandle(h);
-    return cleared;
+    return cleared;  // closed before the rename: a replaced file must not be held open
 }
 
 void restore_attributes(const std::wstring& path, DWORD attributes) {
-    HANDLE h = open_no_follow(path, FILE_WRITE_ATTRIBUTES);
-    if (h == INVALID_HANDLE_VALUE) return;
-    set_file_attributes(h, attributes);
-    CloseHandle(h);
+    FileHandle h = open_no_follow(path, FILE_WRITE_ATTRIBUTES);
+    if (h) (void)set_file_attributes(h.get(), attributes);
 }
 
 }  // namespace
@@ -92,25 +90,22 @@ void restore_attributes(const std::wstring& path, DWORD attributes) {
 std::expected<OpenedFile, IoError> OpenedFile::open_for_reading(const std::string& path) {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return std::unexpected(wide.error());
-    HANDLE entry = open_no_follow(*wide, READ_RIGHTS | SET_ASIDE_RIGHTS);
+    FileHandle entry = open_no_follow(*wide, READ_RIGHTS | SET_ASIDE_RIGHTS);
     // Refused by the file's permissions, or by a program that holds it open
     // without letting others delete it: then it can be read, not moved.
-    DWORD refusal = entry == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    DWORD refusal = entry ? ERROR_SUCCESS : GetLastError();
     if (refusal == ERROR_ACCESS_DENIED || refusal == ERROR_SHARING_VIOLATION)
         entry = open_no_follow(*wide, READ_RIGHTS);
-    if (entry == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
-    OpenedFile file(*wide, entry, nullptr, refusal);
-    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(entry);
+    if (!entry) return std::unexpected(last_os_error());
+    OpenedFile file(*wide, std::move(entry), refusal);
+    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> info = information(file.entry_.get());
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::unexpected(os_error(ERROR_ACCESS_DENIED));
     // A link is read through: its content is the file it leads to.
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        file.content_ = CreateFileW(wide->c_str(), READ_RIGHTS, SHARE_ALL, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file.content_ == INVALID_HANDLE_VALUE) {
-            file.content_ = nullptr;
-            return std::unexpected(last_os_error());
-        }
+        file.content_.reset(CreateFileW(wide->c_str(), READ_RIGHTS, SHARE_ALL, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.content_) return std::unexpected(last_os_error());
     }
     return file;
 }
@@ -118,32 +113,21 @@ std::expected<OpenedFile, IoError> OpenedFile::open_for_reading(const std::strin
 std::expected<OpenedFile, IoError> OpenedFile::open_entry(const std::string& path) {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return std::unexpected(wide.error());
-    HANDLE entry = open_no_follow(*wide, SET_ASIDE_RIGHTS);
+    FileHandle entry = open_no_follow(*wide, SET_ASIDE_RIGHTS);
     // The right to change attributes is needed only for a read-only file.
-    if (entry == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+    if (!entry && GetLastError() == ERROR_ACCESS_DENIED)
         entry = open_no_follow(*wide, DELETE | FILE_READ_ATTRIBUTES);
-    if (entry == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
-    OpenedFile file(*wide, entry, nullptr, ERROR_SUCCESS);
+    if (!entry) return std::unexpected(last_os_error());
+    OpenedFile file(*wide, std::move(entry), ERROR_SUCCESS);
     // A folder is no file to delete, whatever a system lets a plain open reach.
-    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(entry);
+    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> info = information(file.entry_.get());
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::unexpected(os_error(ERROR_ACCESS_DENIED));
     return file;
 }
 
-OpenedFile::OpenedFile(OpenedFile&& other) noexcept
-    : path_(std::move(other.path_)),
-      entry_(std::exchange(other.entry_, nullptr)),
-      content_(std::exchange(other.content_, nullptr)),
-      refusal_(other.refusal_) {}
-
-OpenedFile::~OpenedFile() {
-    if (content_) CloseHandle(content_);
-    if (entry_) CloseHandle(entry_);
-}
-
 std::expected<std::string, IoError> OpenedFile::read(std::size_t most) {
-    HANDLE h = content_ ? content_ : entry_;
+    HANDLE h = content_ ? content_.get() : entry_.get();
     std::string bytes;
     LARGE_INTEGER size{};
     if (GetFileSizeEx(h, &size) && size.QuadPart > 0)
@@ -163,7 +147,7 @@ StepOutcome OpenedFile::check_entry_itself() const {
     // Not every system checks a handle's rights on a rename; the refusal
     // met when it was opened stands.
     if (refusal_ != 0) return std::unexpected(os_error(refusal_));
-    if (!is_entry_itself(path_, entry_)) return std::unexpected(leads_elsewhere());
+    if (!is_entry_itself(path_, entry_.get())) return std::unexpected(leads_elsewhere());
     return {};
 }
 
@@ -172,25 +156,26 @@ StepOutcome OpenedFile::rename_to(const std::string& target) {
     std::expected<std::wstring, IoError> wide = system_path(target);
     if (!wide) return std::unexpected(wide.error());
     std::optional<DWORD> restore = clear_read_only(*wide);
-    StepOutcome renamed = rename_by_handle(entry_, *wide, true);
+    StepOutcome renamed = rename_by_handle(entry_.get(), *wide, true);
     if (!renamed && restore) restore_attributes(*wide, *restore);
     return renamed;
 }
 
 StepOutcome OpenedFile::mark_for_deletion() {
     if (StepOutcome usable = check_entry_itself(); !usable) return usable;
-    return delete_by_handle(entry_);
+    return delete_by_handle(entry_.get());
 }
 
 bool OpenedFile::is_at(const std::string& path) const {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return false;
-    HANDLE other = CreateFileW(wide->c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (other == INVALID_HANDLE_VALUE) return false;
-    std::optional<BY_HANDLE_FILE_INFORMATION> there = information(other);
-    CloseHandle(other);
-    std::optional<BY_HANDLE_FILE_INFORMATION> here = information(entry_);
+    FileHandle other(CreateFileW(wide->c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                 nullptr));
+    if (!other) return false;
+    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> there = information(other.get());
+    other.reset();
+    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> here = information(entry_.get());
     return there && here && there->dwVolumeSerialNumber == here->dwVolumeSerialNumber &&
            there->nFileIndexHigh == here->nFileIndexHigh &&
            there->nFileIndexLow == here->nFileIndexLow;
@@ -198,9 +183,9 @@ bool OpenedFile::is_at(const std::string& path) const {
 
 std::expected<std::vector<SecurityRecord>, IoError> OpenedFile::security() const {
     std::vector<SecurityRecord> records;
-    for (void* h : {entry_, content_}) {
-        if (!h) continue;
-        std::expected<SecurityRecord, IoError> record = security_of(h);
+    for (const FileHandle* h : {&entry_, &content_}) {
+        if (!*h) continue;
+        std::expected<SecurityRecord, IoError> record = security_of(h->get());
         if (!record) return std::unexpected(record.error());
         records.push_back(std::move(*record));
     }

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/io_error.hpp"
 #include "win/security_info.hpp"
+#include "win/unique_handle.hpp"
 
 namespace varnelo::win {
 
@@ -25,11 +27,6 @@ public:
 
     /// Opens the entry at a path (a link as the link) only to rename or delete it.
     static std::expected<OpenedFile, IoError> open_entry(const std::string& path);
-
-    OpenedFile(OpenedFile&& other) noexcept;
-    OpenedFile& operator=(OpenedFile&&) = delete;
-    OpenedFile(const OpenedFile&) = delete;
-    ~OpenedFile();
 
     /// Reads from the start up to `most` bytes, or to the end when it comes first.
     std::expected<std::string, IoError> read(std::size_t most);
@@ -50,13 +47,13 @@ public:
     std::expected<std::vector<SecurityRecord>, IoError> security() const;
 
 private:
-    OpenedFile(std::wstring path, void* entry, void* content, std::uint32_t refusal)
-        : path_(std::move(path)), entry_(entry), content_(content), refusal_(refusal) {}
+    OpenedFile(std::wstring path, FileHandle entry, std::uint32_t refusal)
+        : path_(std::move(path)), entry_(std::move(entry)), refusal_(refusal) {}
     StepOutcome check_entry_itself() const;
 
     std::wstring path_;      // as it was opened
-    void* entry_;            // the entry at the path, a link as the link
-    void* content_;          // what a link leads to, for reading; null: read the entry
+    FileHandle entry_;       // the entry at the path, a link as the link
+    FileHandle content_;     // what a link leads to, for reading; none: read the entry
     std::uint32_t refusal_;  // why the rights to rename and delete were refused; 0: granted
 };
 

@@ -10,6 +10,7 @@
 
 #include "win/os_error.hpp"
 #include "win/system_path.hpp"
+#include "win/unique_handle.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo::win {
@@ -18,9 +19,8 @@ namespace {
 std::string sid_text(PSID sid) {
     LPWSTR text = nullptr;
     if (!sid || !IsValidSid(sid) || !ConvertSidToStringSidW(sid, &text)) return {};
-    std::string out = from_wide(text);
-    LocalFree(text);
-    return out;
+    const LocalMemory memory(text);
+    return from_wide(text);
 }
 
 // Where an entry's SID starts: after the mask, and in an object entry also
@@ -41,25 +41,25 @@ PSID entry_sid(ACE_HEADER* header) {
     return bytes + sizeof(ACE_HEADER) + sizeof(ACCESS_MASK);
 }
 
-HANDLE open_for_security(const std::wstring& path, DWORD flags) {
-    return CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+FileHandle open_for_security(const std::wstring& path, DWORD flags) {
+    return FileHandle(CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
 }
 
 // The descriptor of what one open of the path holds, and whether it is a link.
 std::expected<SecurityRecord, IoError> security_at(const std::wstring& path, DWORD flags,
                                                    bool* is_link) {
-    HANDLE h = open_for_security(path, flags);
-    if (h == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error());
-    std::expected<SecurityRecord, IoError> record = security_of(h);
+    FileHandle h = open_for_security(path, flags);
+    if (!h) return std::unexpected(last_os_error());
+    std::expected<SecurityRecord, IoError> record = security_of(h.get());
     // Only the attributes: the fuller file information also asks for the
     // volume's, which costs Wine milliseconds.
     FILE_ATTRIBUTE_TAG_INFO info;
     if (is_link)
-        *is_link = GetFileInformationByHandleEx(h, FileAttributeTagInfo, &info, sizeof info) &&
-                   (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-    CloseHandle(h);
+        *is_link =
+            GetFileInformationByHandleEx(h.get(), FileAttributeTagInfo, &info, sizeof info) &&
+            (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
     return record;
 }
 
@@ -73,6 +73,7 @@ std::expected<SecurityRecord, IoError> security_of(void* handle) {
                                    OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
                                    nullptr, &dacl, nullptr, &descriptor);
     if (status != ERROR_SUCCESS) return std::unexpected(os_error(status));
+    const LocalMemory descriptor_memory(descriptor);  // owner and dacl point into it
     SecurityRecord record;
     record.owner = sid_text(owner);
     record.has_dacl = dacl != nullptr;
@@ -89,7 +90,6 @@ std::expected<SecurityRecord, IoError> security_of(void* handle) {
         entry.sid = sid_text(entry_sid(header));
         record.entries.push_back(std::move(entry));
     }
-    LocalFree(descriptor);
     // An object without an owner cannot be told to be anyone's.
     if (record.owner.empty())
         return std::unexpected(IoError::fixed(ErrorKind::Other, "the object has no owner"));
@@ -116,27 +116,27 @@ std::expected<std::string, IoError> process_user_sid() {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
         return std::unexpected(last_os_error());
+    const KernelHandle token_handle(token);
     // A TOKEN_USER with the longest SID there can be.
     alignas(TOKEN_USER) unsigned char buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
     DWORD size = 0;
-    BOOL ok = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
-    IoError error = ok ? IoError{} : last_os_error();
-    CloseHandle(token);
-    if (!ok) return std::unexpected(error);
+    if (!GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size))
+        return std::unexpected(last_os_error());
     std::string sid = sid_text(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
     if (sid.empty()) return std::unexpected(os_error(ERROR_INVALID_SID));
     return sid;
 }
 
-std::string account_name(const std::string& sid) {
+std::expected<std::string, IoError> account_name(const std::string& sid) {
     PSID binary = nullptr;
-    if (!ConvertStringSidToSidW(to_wide(sid).c_str(), &binary)) return sid;
+    if (!ConvertStringSidToSidW(to_wide(sid).c_str(), &binary))
+        return std::unexpected(last_os_error());
+    const LocalMemory binary_memory(binary);
     wchar_t name[256], domain[256];
     DWORD name_size = 256, domain_size = 256;
     SID_NAME_USE use;
-    BOOL ok = LookupAccountSidW(nullptr, binary, name, &name_size, domain, &domain_size, &use);
-    LocalFree(binary);
-    if (!ok) return sid;
+    if (!LookupAccountSidW(nullptr, binary, name, &name_size, domain, &domain_size, &use))
+        return std::unexpected(last_os_error());
     // The counts leave the terminating zero out; the names end there anyway.
     std::string out = from_wide(std::wstring_view(name, wcsnlen(name, name_size)));
     std::size_t domain_length = wcsnlen(domain, domain_size);

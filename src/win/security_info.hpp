@@ -36,8 +36,7 @@ std::expected<std::vector<SecurityRecord>, IoError> folder_security(const std::s
 /// The SID string of the user the process's token stands for.
 std::expected<std::string, IoError> process_user_sid();
 
-/// "DOMAIN\name", or "name" for an account without a domain (Everyone);
-/// the SID string itself when the system cannot name it.
-std::string account_name(const std::string& sid);
+/// "DOMAIN\name", or "name" for an account without a domain (Everyone).
+std::expected<std::string, IoError> account_name(const std::string& sid);
 
 }  // namespace varnelo::win

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win/console.hpp"
+#include "win/unique_handle.hpp"
 
 namespace varnelo::win {
 namespace {
@@ -28,7 +29,7 @@ void discard_rest_of_line(HANDLE console, DWORD mode) {
 
 void wait_for_one_byte_of_input() {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    if (in == nullptr || in == INVALID_HANDLE_VALUE) return;
+    if (!is_usable(in)) return;
     char byte = 0;
     DWORD got = 0;
     BOOL read = ReadFile(in, &byte, 1, &got, nullptr);

@@ -3,20 +3,17 @@
 #include <windows.h>
 
 #include "win/grow_buffer.hpp"
-#include "win/wide.hpp"
 
 namespace varnelo::win {
 
-std::string system_folder() {
-    std::optional<std::wstring> folder = read_growing(
+std::expected<std::string, IoError> system_folder() {
+    return read_growing_utf8(
         [](wchar_t* buffer, std::size_t size) { return GetSystemDirectoryW(buffer, UINT(size)); });
-    return folder ? from_wide(*folder) : std::string();
 }
 
-std::string windows_folder() {
-    std::optional<std::wstring> folder = read_growing(
+std::expected<std::string, IoError> windows_folder() {
+    return read_growing_utf8(
         [](wchar_t* buffer, std::size_t size) { return GetWindowsDirectoryW(buffer, UINT(size)); });
-    return folder ? from_wide(*folder) : std::string();
 }
 
 bool runs_under_wow64() {

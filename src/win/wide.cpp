@@ -11,9 +11,10 @@ std::wstring to_wide(std::string_view utf8) {
     return std::wstring(u.begin(), u.end());
 }
 
-std::string from_wide(std::wstring_view wide) {
-    return text::utf16_to_utf8_lossy(
-        std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+std::string from_wide(std::wstring_view wide) { return text::utf16_to_utf8_lossy(as_utf16(wide)); }
+
+std::u16string_view as_utf16(std::wstring_view wide) {
+    return {reinterpret_cast<const char16_t*>(wide.data()), wide.size()};
 }
 
 }  // namespace varnelo::win

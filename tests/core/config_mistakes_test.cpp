@@ -19,7 +19,7 @@
 
 #include "config/decode.hpp"
 #include "config/default_config.hpp"
-#include "config/read_config_tree.hpp"
+#include "config/read_config_file.hpp"
 #include "config/store.hpp"
 #include "config/yaml_reader.hpp"
 #include "config/yaml_writer.hpp"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "config/default_config.hpp"
-#include "config/read_config_tree.hpp"
+#include "config/read_config_file.hpp"
 #include "config/trust.hpp"
 #include "config/yaml_writer.hpp"
 #include "support/fake_config_files.hpp"

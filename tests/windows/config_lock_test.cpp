@@ -39,8 +39,8 @@ std::optional<ACCESS_MASK> granted_access(HANDLE handle) {
 
 TEST(LoadLock, MutexLetsEveryUserWaitAndReleaseNothingMore) {
     const std::wstring name = test_lock_name(L"descriptor");
-    win::NamedLock lock(name, 0);
-    ASSERT_TRUE(lock.held());
+    std::expected<win::NamedLock, IoError> lock = win::NamedLock::acquire(name, 0);
+    ASSERT_TRUE(lock.has_value());
     // A handle of the test's own to read the descriptor with: the lock's
     // handle has no right to read it, the creator (its owner) has.
     HANDLE reader = OpenMutexW(READ_CONTROL, FALSE, name.c_str());
@@ -74,11 +74,11 @@ TEST(LoadLock, HandleHoldsWaitAndReleaseRightsOnly) {
     for (const Case& c : {Case{L"fresh", false}, Case{L"existing", true}}) {
         const std::wstring name = test_lock_name(c.what);
         HANDLE other = c.made_before ? CreateMutexW(nullptr, FALSE, name.c_str()) : nullptr;
-        win::NamedLock lock(name, 0);
-        ASSERT_TRUE(lock.held()) << c.what;
+        std::expected<win::NamedLock, IoError> lock = win::NamedLock::acquire(name, 0);
+        ASSERT_TRUE(lock.has_value()) << c.what;
         // Asking an existing mutex for all rights is what another user's run
         // is refused.
-        EXPECT_EQ(granted_access(lock.handle()), WAIT_AND_RELEASE) << c.what;
+        EXPECT_EQ(granted_access(lock->handle()), WAIT_AND_RELEASE) << c.what;
         if (other) CloseHandle(other);
     }
 }

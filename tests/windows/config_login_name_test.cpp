@@ -50,7 +50,7 @@ TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
         ProcessOptions o;
         o.command_line = L"Z:\\usr\\bin\\env \"USER=" + win::to_wide(name) +
                          L"\" \"VARNELO_LOGIN_PROBE=" + out + L"\" /usr/bin/wine \"" +
-                         win::to_wide(win::module_file_name()) +
+                         win::to_wide(win::module_file_name().value_or("")) +
                          L"\" --gtest_filter=ConfigLogin.Probe";
         ProcessResult r = run_process(o, 60000);
         ASSERT_TRUE(wait_for_file(out)) << name << ": the probe left no file\n" << r.out << r.err;

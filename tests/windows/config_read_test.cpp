@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/app_config.hpp"
-#include "config/read_config_tree.hpp"
+#include "config/read_config_file.hpp"
 #include "config/store_win.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
@@ -67,16 +67,18 @@ TEST_F(ConfigRead, FindsTheFileUnderItsThreeNames) {
             std::wstring leaf = file.substr(file.rfind(L'\\') + 1);
             write_file(file, naming(win::from_wide(leaf).c_str()));
         }
-        auto tree = read_config_tree();
+        auto found = read_config_file(windows_config_files());
         if (c.read) {
-            ASSERT_TRUE(tree.has_value()) << c.name << ": " << tree.error().message;
-            const ConfigValue* read = tree->find("read");
+            ASSERT_TRUE(found.has_value())
+                << c.name << ": " << read_failure_message(found.error()).message;
+            ASSERT_TRUE(found->tree.has_value()) << c.name << ": " << found->tree.error().message;
+            const ConfigValue* read = found->tree->find("read");
             ASSERT_NE(read, nullptr) << c.name;
             EXPECT_EQ(*read->as_text(), c.read) << c.name;
         } else {
-            ASSERT_FALSE(tree.has_value()) << c.name;
+            ASSERT_FALSE(found.has_value()) << c.name;
             EXPECT_EQ(
-                tree.error().message,
+                read_failure_message(found.error()).message,
                 "configuration file \"C:\\ProgramData\\brenwick\\Varnelo\\config.yml\" not found")
                 << c.name;
         }
@@ -101,9 +103,10 @@ TEST_F(ConfigRead, ContentErrors) {
     ASSERT_TRUE(SetCurrentDirectoryW(CONFIG_DIR_W.c_str()));
     for (const Case& c : cases) {
         write_file(CONFIG_FILE_W, c.bytes);
-        auto tree = read_config_tree();
-        ASSERT_FALSE(tree.has_value()) << c.name;
-        EXPECT_EQ(tree.error().message, c.message) << c.name;
+        auto found = read_config_file(windows_config_files());
+        ASSERT_TRUE(found.has_value()) << c.name;
+        ASSERT_FALSE(found->tree.has_value()) << c.name;
+        EXPECT_EQ(found->tree.error().message, c.message) << c.name;
     }
 }
 
@@ -112,12 +115,16 @@ TEST_F(ConfigRead, AFileTheSystemRefusesToShare) {
     HANDLE held = CreateFileW(CONFIG_FILE_W.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    auto tree = read_config_tree();
+    auto refused = read_config_file(windows_config_files());
     CloseHandle(held);
-    ASSERT_FALSE(tree.has_value());
-    EXPECT_EQ(tree.error().message, win::system_message(32) + " (os error 32)");
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(read_failure_message(refused.error()).message,
+              win::system_message(32) + " (os error 32)");
     EXPECT_FALSE(win::system_message(32).starts_with("OS Error"));  // a real system text
-    EXPECT_TRUE(read_config_tree().has_value());                    // readable again once released
+    // Readable again once released.
+    auto again = read_config_file(windows_config_files());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->tree.has_value());
 }
 
 TEST_F(ConfigRead, FileNameInMessagesFollowsTheCurrentFolder) {
@@ -142,9 +149,10 @@ TEST_F(ConfigRead, FileNameInMessagesFollowsTheCurrentFolder) {
         clean_config_dir();
         write_file(c.file, "autoclose: auto\n---\n");
         ASSERT_TRUE(SetCurrentDirectoryW(c.cwd.c_str())) << c.name;
-        auto tree = read_config_tree();
-        ASSERT_FALSE(tree.has_value()) << c.name;
-        EXPECT_EQ(tree.error().message, "Got 2 YAML documents, expected 1 in " + c.name);
+        auto found = read_config_file(windows_config_files());
+        ASSERT_TRUE(found.has_value()) << c.name;
+        ASSERT_FALSE(found->tree.has_value()) << c.name;
+        EXPECT_EQ(found->tree.error().message, "Got 2 YAML documents, expected 1 in " + c.name);
     }
     if (!elsewhere)
         GTEST_SKIP() << "no drive but C:, so the full name from another drive went unchecked";
@@ -153,10 +161,11 @@ TEST_F(ConfigRead, FileNameInMessagesFollowsTheCurrentFolder) {
 TEST_F(ConfigRead, DecodeErrorsNameTheFileToo) {
     write_file(CONFIG_FILE_W, "fallback_program:\n");
     ASSERT_TRUE(SetCurrentDirectoryW(CONFIG_DIR_W.c_str()));
-    auto tree = read_config_tree();
-    ASSERT_TRUE(tree.has_value());
-    ASSERT_NE(tree->find("fallback_program"), nullptr);
-    EXPECT_EQ(tree->find("fallback_program")->file_name(), "config.yml");
+    auto found = read_config_file(windows_config_files());
+    ASSERT_TRUE(found.has_value());
+    ASSERT_TRUE(found->tree.has_value());
+    ASSERT_NE(found->tree->find("fallback_program"), nullptr);
+    EXPECT_EQ(found->tree->find("fallback_program")->file_name(), "config.yml");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ const std::wstring WRAPPER = L"varnelo-pause-on-error.cmd";
 // to end and does not fails the test when this passes.
 constexpr DWORD PATIENCE_MS = 60000;
 
-std::wstring cmd_exe() { return win::to_wide(win::system_folder()) + L"\\cmd.exe"; }
+std::wstring cmd_exe() { return win::to_wide(win::system_folder().value_or("")) + L"\\cmd.exe"; }
 
 void copy(const std::wstring& from, const std::wstring& to) {
     ASSERT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE))

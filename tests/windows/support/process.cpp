@@ -192,7 +192,7 @@ std::wstring test_root() {
     // Found from where this program is, never from a path compiled in, so the
     // tests run the same from the build folder and from a copied package.
     static const std::wstring root = [] {
-        const std::wstring own = win::to_wide(win::module_file_name());
+        const std::wstring own = win::to_wide(win::module_file_name().value_or(""));
         std::wstring dir = own.substr(0, own.find_last_of(L"\\/"));
         for (std::wstring at = dir;;) {
             if (GetFileAttributesW((at + L"\\varnelo.exe").c_str()) != INVALID_FILE_ATTRIBUTES)

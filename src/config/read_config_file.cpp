@@ -1,4 +1,4 @@
-#include "config/read_config_tree.hpp"
+#include "config/read_config_file.hpp"
 
 #include "config/file_name.hpp"
 #include "config/yaml_reader.hpp"
@@ -68,29 +68,35 @@ std::expected<FoundConfigFile, ConfigReadFailure> read_config_file(ConfigFiles& 
         std::expected<std::unique_ptr<FileForReading>, IoError> opened =
             files.open_for_reading(path);
         if (!opened) {
-            bool gone = opened.error().kind == ErrorKind::NotFound;
-            return std::unexpected(ConfigReadFailure{{error_text(opened.error())}, gone});
+            // Gone since it was found.
+            if (opened.error().kind == ErrorKind::NotFound)
+                return std::unexpected(NoConfigFile{opened.error()});
+            return std::unexpected(opened.error());
         }
         // One byte past the limit is enough to know the file is too large.
         std::expected<std::string, IoError> bytes = (*opened)->read(CONFIG_SIZE_LIMIT + 1);
-        if (!bytes) return std::unexpected(ConfigReadFailure{{error_text(bytes.error())}});
+        if (!bytes) return std::unexpected(bytes.error());
         std::optional<ConfigLoadError> refused = untrusted_config(files, path, **opened);
-        if (refused) return std::unexpected(ConfigReadFailure{*refused});
+        if (refused) return std::unexpected(*refused);
         std::string name = file_name_in_messages(path, files.current_folder());
         if (bytes->size() > CONFIG_SIZE_LIMIT)
             return std::unexpected(
-                ConfigReadFailure{{"configuration file " + name + " is larger than the limit of " +
-                                   std::to_string(CONFIG_SIZE_LIMIT / (1024 * 1024)) + " MiB"}});
-        return FoundConfigFile{path, std::move(name), std::move(*bytes), std::move(*opened)};
+                ConfigLoadError{"configuration file " + name + " is larger than the limit of " +
+                                std::to_string(CONFIG_SIZE_LIMIT / (1024 * 1024)) + " MiB"});
+        std::expected<ConfigValue, ConfigLoadError> tree = parse_config_text(*bytes, name);
+        return FoundConfigFile{path, std::move(*bytes), std::move(*opened), std::move(tree)};
     }
-    return std::unexpected(
-        ConfigReadFailure{{"configuration file \"" + base + "\" not found"}, true});
+    return std::unexpected(NoConfigFile{});
 }
 
-std::expected<ConfigValue, ConfigLoadError> read_config_tree(ConfigFiles& files) {
-    std::expected<FoundConfigFile, ConfigReadFailure> found = read_config_file(files);
-    if (!found) return std::unexpected(found.error().error);
-    return parse_config_text(found->bytes, found->name_in_messages);
+ConfigLoadError read_failure_message(const ConfigReadFailure& failure) {
+    if (const NoConfigFile* none = std::get_if<NoConfigFile>(&failure)) {
+        if (none->opening) return ConfigLoadError{error_text(*none->opening)};
+        return ConfigLoadError{"configuration file \"" + std::string(CONFIG_PATH) + "\" not found"};
+    }
+    if (const IoError* error = std::get_if<IoError>(&failure))
+        return ConfigLoadError{error_text(*error)};
+    return std::get<ConfigLoadError>(failure);
 }
 
 }  // namespace varnelo
