@@ -26,9 +26,9 @@ FileHandle open_no_follow(const std::wstring& path, DWORD access) {
                                   FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-std::expected<BY_HANDLE_FILE_INFORMATION, IoError> information(HANDLE h) {
+std::optional<BY_HANDLE_FILE_INFORMATION> information(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(h, &info)) return std::unexpected(last_os_error());
+    if (!GetFileInformationByHandle(h, &info)) return std::nullopt;
     return info;
 }
 
@@ -72,7 +72,7 @@ std::optional<DWORD> clear_read_only(const std::wstring& path) {
     FileHandle h = open_no_follow(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
     if (!h) return std::nullopt;
     std::optional<DWORD> cleared;
-    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> info = information(h.get());
+    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(h.get());
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
         is_entry_itself(path, h.get()) &&
         set_file_attributes(h.get(), info->dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
@@ -98,7 +98,7 @@ std::expected<OpenedFile, IoError> OpenedFile::open_for_reading(const std::strin
         entry = open_no_follow(*wide, READ_RIGHTS);
     if (!entry) return std::unexpected(last_os_error());
     OpenedFile file(*wide, std::move(entry), refusal);
-    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> info = information(file.entry_.get());
+    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(file.entry_.get());
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::unexpected(os_error(ERROR_ACCESS_DENIED));
     // A link is read through: its content is the file it leads to.
@@ -120,7 +120,7 @@ std::expected<OpenedFile, IoError> OpenedFile::open_entry(const std::string& pat
     if (!entry) return std::unexpected(last_os_error());
     OpenedFile file(*wide, std::move(entry), ERROR_SUCCESS);
     // A folder is no file to delete, whatever a system lets a plain open reach.
-    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> info = information(file.entry_.get());
+    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(file.entry_.get());
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::unexpected(os_error(ERROR_ACCESS_DENIED));
     return file;
@@ -173,9 +173,9 @@ bool OpenedFile::is_at(const std::string& path) const {
                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                  nullptr));
     if (!other) return false;
-    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> there = information(other.get());
+    std::optional<BY_HANDLE_FILE_INFORMATION> there = information(other.get());
     other.reset();
-    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> here = information(entry_.get());
+    std::optional<BY_HANDLE_FILE_INFORMATION> here = information(entry_.get());
     return there && here && there->dwVolumeSerialNumber == here->dwVolumeSerialNumber &&
            there->nFileIndexHigh == here->nFileIndexHigh &&
            there->nFileIndexLow == here->nFileIndexLow;
