@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "config/default_config.hpp"
+#include "config/default_config_win.hpp"
 #include "text/utf.hpp"
 #include "win/user_name.hpp"
 

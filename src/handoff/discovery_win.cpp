@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "handoff/discovery.hpp"
+#include "handoff/discovery_win.hpp"
 #include "text/utf.hpp"
 #include "win/file_attributes.hpp"
 #include "win/folder_listing.hpp"
