@@ -23,7 +23,7 @@
 #include "common.hpp"
 #include "floor_loop.hpp"
 #include "folder_plan.hpp"
-#include "handoff/discovery.hpp"
+#include "handoff/discovery_win.hpp"
 #include "report.hpp"
 #include "trust_check.hpp"
 #include "whole_run.hpp"

@@ -6,21 +6,21 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "cli/control_events.hpp"
-#include "cli/parse_args.hpp"
+#include "cli/exit_status.hpp"
+#include "cli/parse_args_win.hpp"
 #include "config/config_write_guard.hpp"
 #include "config/store_win.hpp"
-#include "handoff/discovery.hpp"
-#include "handoff/editor_launch.hpp"
-#include "log/stdout_log.hpp"
+#include "handoff/discovery_win.hpp"
+#include "handoff/editor_launch_win.hpp"
+#include "log/stdout_log_win.hpp"
 #include "win/console_control.hpp"
 #include "win/std_streams.hpp"
 
 namespace varnelo {
 namespace {
-
-constexpr int EXIT_CONFIG_ERROR = 1;
 
 std::atomic<RunPhase> run_phase{RunPhase::Working};
 
@@ -43,8 +43,13 @@ void closing_prompt() {
 }
 
 int run() {
-    // Help, version and a rejected command line end the process in here.
-    const Args args = parse_args();
+    // Help, version and a rejected command line end the run with their text.
+    const std::variant<Args, ParseExit> parsed = parse_args();
+    if (const ParseExit* exit = std::get_if<ParseExit>(&parsed)) {
+        write_parse_exit(*exit);
+        return exit->status;
+    }
+    const Args& args = std::get<Args>(parsed);
     init_logger(args.debug);
 
     // The maintenance actions run before the load result is looked at, so a
@@ -54,7 +59,7 @@ int run() {
     if (args.config) open_config();
     if (!loaded) {
         win::write_stderr("Error: " + loaded.error().message + "\n");
-        return EXIT_CONFIG_ERROR;
+        return EXIT_FAILED;
     }
 
     // The settings as read before any reset: a reset takes effect next run.
@@ -65,7 +70,7 @@ int run() {
     }
     run_phase.store(RunPhase::Done);
     if (!config.autoclose) closing_prompt();
-    return 0;
+    return EXIT_DONE;
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ int main() {
     // system's own (STATUS_CONTROL_C_EXIT).
     varnelo::win::handle_console_control(varnelo::end_on_control_event);
     // Nothing may end the process with an exception: a failed allocation (a
-    // machine out of memory) ends the run like any other load error.
+    // machine out of memory) ends the run as failed, like a load error.
     try {
         return varnelo::run();
     } catch (const std::bad_alloc&) {
@@ -84,5 +89,5 @@ int main() {
     } catch (...) {
         varnelo::win::write_stderr("Error: internal failure\n");
     }
-    return varnelo::EXIT_CONFIG_ERROR;
+    return varnelo::EXIT_FAILED;
 }

@@ -3,7 +3,8 @@
 
 A file may include its own layer and the layers its line names; <windows.h>
 and win/ only from a Windows-only layer or a file named *_win.cpp, and never
-from a header. Prints one line per breach (file:line: the include: the rule)
+from a header; a header named *_win.hpp only from a Windows-only layer or a
+file named *_win.cpp or *_win.hpp. Prints one line per breach (file:line: the include: the rule)
 and exits with 1 when there is any. Usage: check_layers.py [source root]
 """
 import os
@@ -64,6 +65,7 @@ def check(root):
             continue
         uses = allowed[layer][0]
         may_use_win = layer in windows_only or path.endswith("_win.cpp")
+        windows_file = may_use_win or path.endswith("_win.hpp")
         with open(path, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
                 m = INCLUDE.match(line)
@@ -81,6 +83,11 @@ def check(root):
                         errors.append(f"{where}: only src/win/ and files named *_win.cpp "
                                       "may include <windows.h>")
                     continue
+                if target.endswith("_win.hpp") and not windows_file:
+                    errors.append(f"{where}: only the Windows-only layers "
+                                  f"({', '.join(sorted(windows_only))}) and files named "
+                                  "*_win.cpp or *_win.hpp may include a *_win.hpp; the "
+                                  "portable core cannot call what is built only for Windows")
                 if "/" not in target:
                     continue  # beside the file, or generated into the build folder
                 used = target.split("/", 1)[0]

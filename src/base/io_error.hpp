@@ -1,7 +1,7 @@
 #pragma once
 // The error and outcome values every layer passes up: an input/output error
-// as the tool meets it, the outcome of a step, a started process. Nothing
-// here depends on any other part of the program.
+// as the tool meets it, the outcome of a step. Nothing here depends on any
+// other part of the program.
 
 #include <cstdint>
 #include <expected>
@@ -56,8 +56,5 @@ struct IoError {
 
 /// The outcome of a file-system step that yields no value.
 using StepOutcome = std::expected<void, IoError>;
-
-/// A process that was started and released at once.
-struct StartedProcess {};
 
 }  // namespace varnelo

@@ -1,5 +1,7 @@
 #include "cli/control_events.hpp"
 
+#include "cli/exit_status.hpp"
+
 namespace varnelo {
 namespace {
 
@@ -10,11 +12,11 @@ struct Row {
 };
 
 // Once the work is done an event only dismisses the window: success. Before,
-// the run did not reach its end: status 1, the one other status of a run;
-// the default file is never left half written. Every kind of event alike:
+// the run did not reach its end, the one other status of a run; the default
+// file is never left half written. Every kind of event alike:
 // closing the window is as much a way of stopping as Ctrl+C.
-constexpr ControlExit STOPPED{1, true};
-constexpr ControlExit DISMISSED{0, false};
+constexpr ControlExit STOPPED{EXIT_FAILED, true};
+constexpr ControlExit DISMISSED{EXIT_DONE, false};
 
 constexpr Row ROWS[] = {
     {ControlEvent::CtrlC, RunPhase::Working, STOPPED},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_status.hpp"
 #include "cli/flags.hpp"
 #include "cli/texts.hpp"
 #include "cli/words.hpp"
@@ -17,10 +18,11 @@ std::variant<Args, ParseExit> read_command_line(std::u16string_view line,
     if (auto* args = std::get_if<Args>(&outcome)) return *args;
     std::string name = invocation_name(words.front());
     if (std::holds_alternative<HelpRequested>(outcome))
-        return ParseExit{OutputStream::Out, 0, help_text(name)};
+        return ParseExit{OutputStream::Out, EXIT_DONE, help_text(name)};
     if (std::holds_alternative<VersionRequested>(outcome))
-        return ParseExit{OutputStream::Out, 0, version_text()};
-    return ParseExit{OutputStream::Err, 2, usage_error_text(std::get<UsageError>(outcome), name)};
+        return ParseExit{OutputStream::Out, EXIT_DONE, version_text()};
+    return ParseExit{OutputStream::Err, EXIT_USAGE,
+                     usage_error_text(std::get<UsageError>(outcome), name)};
 }
 
 }  // namespace varnelo

@@ -1,6 +1,6 @@
 #pragma once
 // Reading a command line down to either Args or the text that ends the
-// process; the process's own command line on the Windows side.
+// process.
 
 #include <string_view>
 #include <variant>
@@ -22,9 +22,5 @@ struct ParseExit {
 /// Splits and reads a raw command line (own_path stands in for an empty one).
 std::variant<Args, ParseExit> read_command_line(std::u16string_view line,
                                                 std::u16string_view own_path);
-
-/// The process command line as Args. Help, version and usage errors write
-/// their text and end the process here, with status 0 or 2 (Windows side).
-Args parse_args();
 
 }  // namespace varnelo

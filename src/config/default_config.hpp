@@ -1,7 +1,6 @@
 #pragma once
 // The record a fresh configuration file is written with.
 
-#include <string>
 #include <string_view>
 
 #include "config/app_config.hpp"
@@ -10,11 +9,5 @@ namespace varnelo {
 
 /// The default record for a login name, which goes into `output_path` as it is.
 AppConfig default_config_for(std::string_view login_name);
-
-/// The default record for the user the process runs as.
-AppConfig default_config();
-
-/// The login name of the user the process runs as, or "unknown".
-std::string current_login_name();
 
 }  // namespace varnelo

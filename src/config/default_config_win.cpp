@@ -1,3 +1,4 @@
+#include "config/default_config_win.hpp"
 #include "config/default_config.hpp"
 #include "win/user_name.hpp"
 

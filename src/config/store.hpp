@@ -11,7 +11,7 @@
 #include "base/io_error.hpp"
 #include "config/app_config.hpp"
 #include "config/config_files.hpp"
-#include "process/start_program.hpp"
+#include "process/program_starter.hpp"
 
 namespace varnelo {
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "config/config_write_guard.hpp"
-#include "config/default_config.hpp"
+#include "config/default_config_win.hpp"
 #include "config/read_config_file.hpp"
 #include "config/store.hpp"
 #include "log/debug_description.hpp"
 #include "log/log.hpp"
-#include "process/start_program.hpp"
+#include "process/start_program_win.hpp"
 #include "win/current_folder.hpp"
 #include "win/file_attributes.hpp"
 #include "win/file_delete.hpp"

@@ -60,13 +60,4 @@ std::optional<NcCandidate> pick_newest(const std::vector<NcCandidate>& candidate
 /// Chooses from a scan outcome and writes the one record that reports it.
 std::optional<NcCandidate> report_scan_outcome(const ScanOutcome& outcome);
 
-/// Lists the output folder and keeps the regular files with an accepted
-/// extension (Windows side).
-ScanOutcome scan_output_folder(std::string_view output_path,
-                               const std::vector<std::string>& support_extensions);
-
-/// Scans, chooses the newest and logs the outcome; never fails (Windows side).
-std::optional<NcCandidate> find_latest_nc_program(
-    std::string_view output_path, const std::vector<std::string>& support_extensions);
-
 }  // namespace varnelo

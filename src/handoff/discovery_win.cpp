@@ -1,4 +1,4 @@
-#include "handoff/discovery.hpp"
+#include "handoff/discovery_win.hpp"
 #include "text/utf.hpp"
 #include "win/file_attributes.hpp"
 #include "win/folder_listing.hpp"

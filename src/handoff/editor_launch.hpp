@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "process/start_program.hpp"
+#include "process/program_starter.hpp"
 
 namespace varnelo {
 
@@ -12,9 +12,5 @@ namespace varnelo {
 /// reports every step as log records.
 void open_with_fallback(std::string_view cimco_path, std::string_view fallback_program,
                         std::string_view nc_path, const ProgramStarter& start);
-
-/// open_with_fallback with start_program (Windows side).
-void open_in_editor(std::string_view cimco_path, std::string_view fallback_program,
-                    std::string_view nc_path);
 
 }  // namespace varnelo

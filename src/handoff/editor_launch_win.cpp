@@ -1,5 +1,6 @@
+#include "handoff/editor_launch_win.hpp"
 #include "handoff/editor_launch.hpp"
-#include "process/start_program.hpp"
+#include "process/start_program_win.hpp"
 
 namespace varnelo {
 

@@ -7,9 +7,12 @@ ConsoleLogger::ConsoleLogger(LogOutput& output, ConsoleSetup setup)
 
 Rendering ConsoleLogger::decide_style() {
     if (!style_) {
-        style_ = decide_log_style(setup_.stdout_is_terminal, output_.environment("TERM"),
-                                  output_.environment("NO_COLOR").has_value(),
-                                  setup_.console_refused_ansi);
+        StyleEnvironment env;  // the log's rule reads no other variable
+        env.term = output_.environment("TERM");
+        env.no_color = output_.environment("NO_COLOR");
+        style_ =
+            choose_rendering(styling_applies(StyledStream::Log, env, setup_.stdout_is_terminal),
+                             setup_.console_refused_ansi, env.term);
     }
     return *style_;
 }

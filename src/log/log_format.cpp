@@ -18,15 +18,6 @@ std::string_view level_word(LogLevel level) {
     return "TRACE";
 }
 
-Rendering decide_log_style(bool stdout_is_terminal, const std::optional<std::string>& term,
-                           bool no_color_set, bool console_refused_ansi) {
-    if (!stdout_is_terminal) return Rendering::Plain;
-    if (term == "dumb" || no_color_set) return Rendering::Plain;
-    if (!console_refused_ansi) return Rendering::Ansi;
-    if (term_names_ansi_terminal(term)) return Rendering::Ansi;
-    return Rendering::ConsoleAttributes;
-}
-
 namespace {
 
 LogPieceStyle level_style(LogLevel level) {

@@ -3,7 +3,6 @@
 // whether and how it is styled. Pure functions; the console glue feeds them.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,13 +25,6 @@ inline constexpr std::string_view CONTINUATION_INDENT = "    ";
 
 /// The level word filled with spaces to five columns ("WARN ", "INFO ", ...).
 std::string_view level_word(LogLevel level);
-
-/// The colour decision. Colour is possible only when standard output is a
-/// terminal; `term` is TERM when set, `no_color_set` whether NO_COLOR is set at
-/// all (empty counts), `console_refused_ansi` whether standard output is a
-/// console that would not switch to ANSI processing.
-Rendering decide_log_style(bool stdout_is_terminal, const std::optional<std::string>& term,
-                           bool no_color_set, bool console_refused_ansi);
 
 /// Fills `pieces` with the record: grey "[", level word, " target", grey "]",
 /// then " ", the message with continuation lines indented, and "\n".

@@ -1,8 +1,9 @@
 #include <atomic>
 
 #include "log/console_logger.hpp"
-#include "log/stdout_log.hpp"
+#include "log/stdout_log_win.hpp"
 #include "win/console.hpp"
+#include "win/console_styles.hpp"
 #include "win/environment.hpp"
 #include "win/wide.hpp"
 
@@ -51,12 +52,10 @@ void init_logger(bool debug) {
     setup.has_output = out != nullptr;
     if (out) {
         setup.stdout_is_terminal = win::is_terminal(out);
-        // Whatever the colour mode; the old mode is not put back at exit.
-        if (std::optional<std::uint16_t> attributes = win::console_attributes(out)) {
-            if (!win::enable_virtual_terminal(out)) {
-                saved = *attributes;
-                setup.console_refused_ansi = true;
-            }
+        // Whatever the colour mode: the decision waits for the first record.
+        if (std::optional<std::uint16_t> refused = win::prepare_for_styles(out)) {
+            saved = *refused;
+            setup.console_refused_ansi = true;
         }
     }
 

@@ -1,5 +1,5 @@
+#include "process/start_program_win.hpp"
 #include "process/command_line.hpp"
-#include "process/start_program.hpp"
 #include "text/path.hpp"
 #include "win/console.hpp"
 #include "win/environment.hpp"

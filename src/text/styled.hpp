@@ -23,10 +23,29 @@ inline constexpr std::uint16_t ATTR_UNDERSCORE = 0x8000;
 /// text attributes.
 enum class Rendering { Plain, Ansi, ConsoleAttributes };
 
-/// True when TERM (nothing: unset) names a terminal that reads ANSI
-/// sequences: set, and neither "dumb" nor "cygwin". On a console that refused
-/// them, such a TERM means a terminal emulator in between reads them.
-bool term_names_ansi_terminal(const std::optional<std::string>& term);
+/// Whose text a stream carries: the log's records or the help and usage texts.
+/// The two follow colour rules of their own (see styling_applies).
+enum class StyledStream { Log, HelpText };
+
+/// The environment variables that decide styling; nothing means unset.
+struct StyleEnvironment {
+    std::optional<std::string> no_color;
+    std::optional<std::string> clicolor_force;
+    std::optional<std::string> clicolor;
+    std::optional<std::string> term;
+    std::optional<std::string> ci;
+};
+
+/// True when text written to a stream should carry its styles, by the rule of
+/// the text it carries (`whose`). The log reads only NO_COLOR and TERM.
+bool styling_applies(StyledStream whose, const StyleEnvironment& env, bool stream_is_terminal);
+
+/// How styled text is written: ANSI unless the stream is a console that
+/// refused virtual-terminal processing and TERM names no ANSI terminal
+/// (unset, "dumb" or "cygwin"); such a TERM on a refusing console means a
+/// terminal emulator in between reads the sequences.
+Rendering choose_rendering(bool styled, bool console_refused_ansi,
+                           const std::optional<std::string>& term);
 
 /// One piece of output text; a piece with console_attr 0 is unstyled.
 struct StyledPiece {

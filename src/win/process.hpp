@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/io_error.hpp"
+#include "base/started_process.hpp"
 
 namespace varnelo::win {
 

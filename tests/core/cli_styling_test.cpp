@@ -46,7 +46,7 @@ TEST(CliStyling, Decision) {
     };
     for (const Case& c : cases) {
         StyleEnvironment env{c.no_color, c.clicolor_force, c.clicolor, c.term, c.ci};
-        EXPECT_EQ(styling_applies(env, c.terminal), c.styled)
+        EXPECT_EQ(styling_applies(StyledStream::HelpText, env, c.terminal), c.styled)
             << "NO_COLOR=" << c.no_color.value_or("<unset>")
             << " CLICOLOR_FORCE=" << c.clicolor_force.value_or("<unset>")
             << " CLICOLOR=" << c.clicolor.value_or("<unset>")
@@ -75,7 +75,7 @@ TEST(CliStyling, Rendering) {
         {true, true, false, "cygwin", ConsoleAttributes},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(choose_rendering(c.styled, c.console, c.vt_on, c.term), c.expected)
+        EXPECT_EQ(choose_rendering(c.styled, c.console && !c.vt_on, c.term), c.expected)
             << c.styled << c.console << c.vt_on << " TERM=" << c.term.value_or("<unset>");
     }
 }

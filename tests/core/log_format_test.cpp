@@ -136,7 +136,12 @@ TEST(LogColour, Decision) {
         {true, "", false, true, Ansi},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(decide_log_style(c.terminal, c.term, c.no_color, c.refused), c.expected)
+        StyleEnvironment env;
+        env.term = c.term;
+        if (c.no_color) env.no_color = "";  // set at all is enough
+        EXPECT_EQ(choose_rendering(styling_applies(StyledStream::Log, env, c.terminal), c.refused,
+                                   c.term),
+                  c.expected)
             << "terminal=" << c.terminal << " TERM=" << c.term.value_or("(unset)")
             << " NO_COLOR=" << c.no_color << " refused=" << c.refused;
     }

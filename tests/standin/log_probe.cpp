@@ -8,7 +8,7 @@
 
 #include "log/debug_description.hpp"
 #include "log/log.hpp"
-#include "log/stdout_log.hpp"
+#include "log/stdout_log_win.hpp"
 #include "win/console.hpp"
 #include "win/os_error.hpp"
 

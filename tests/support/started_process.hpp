@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/io_error.hpp"
+#include "base/started_process.hpp"
 
 namespace varnelo::test {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "config/default_config.hpp"
+#include "config/default_config_win.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "win/module.hpp"

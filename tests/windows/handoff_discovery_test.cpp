@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "handoff/discovery.hpp"
+#include "handoff/discovery_win.hpp"
 #include "log/log_sink.hpp"
 #include "support/files.hpp"
 #include "support/log_capture.hpp"

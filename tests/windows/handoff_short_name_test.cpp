@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "handoff/editor_launch.hpp"
+#include "handoff/editor_launch_win.hpp"
 #include "log/debug_description.hpp"
 #include "log/log_sink.hpp"
-#include "process/start_program.hpp"
+#include "process/start_program_win.hpp"
 #include "standin/standin_log.hpp"
 #include "support/files.hpp"
 #include "support/launch_plan_print.hpp"

@@ -12,7 +12,7 @@
 
 #include "log/debug_description.hpp"
 #include "process/command_line.hpp"
-#include "process/start_program.hpp"
+#include "process/start_program_win.hpp"
 #include "standin/standin_log.hpp"
 #include "support/figures.hpp"
 #include "support/files.hpp"

@@ -1,18 +1,14 @@
 #pragma once
-// The one way the tool starts another program.
+// The one way the tool starts another program, on the real system.
 
 #include <expected>
-#include <functional>
 #include <string_view>
 
 #include "base/io_error.hpp"
+#include "base/started_process.hpp"
 #include "process/command_line.hpp"
 
 namespace varnelo {
-
-/// Starts a program with one argument: start_program, or a test's stand-in.
-using ProgramStarter =
-    std::function<std::expected<StartedProcess, IoError>(std::string_view, std::string_view)>;
 
 /// What start_program would hand to process creation: the program searched
 /// for on this system and its command line, or the lookup error.
