@@ -1,51 +1,61 @@
+// How a run ends when the user stops it: Ctrl+C, Ctrl+Break or closing the
+// console window (and logging off or shutting down) end it with 0 once the
+// work is done, at the closing prompt, and with 1 before it; a config.yml
+// being written is finished first.
 #include "cli/control_events.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace varnelo {
 namespace {
 
-// Codes as the system hands them to a console control handler (CTRL_C_EVENT...).
-constexpr std::uint32_t CTRL_C = 0, CTRL_BREAK = 1, CLOSE = 2, LOGOFF = 5, SHUTDOWN = 6;
+// What the user does, and the code the system hands a console control
+// handler for it (CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT,
+// CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT).
+struct UserStop {
+    const char* what;
+    std::uint32_t code;
+};
+constexpr UserStop STOPS[] = {
+    {"Ctrl+C", 0},      {"Ctrl+Break", 1},    {"closing the console window", 2},
+    {"logging off", 5}, {"shutting down", 6},
+};
 
-TEST(CliControlEvents, EndOfTheRunByEventAndPhase) {
-    using enum RunPhase;
-    struct Case {
-        std::uint32_t event;
-        RunPhase phase;
-        std::optional<ControlExit> exit;
+// Every way of stopping ends the run alike: no kind of event is a softer stop.
+TEST(CliControlEvents, EveryWayOfStoppingEndsTheRunAlike) {
+    for (const UserStop& stop : STOPS) {
+        SCOPED_TRACE(stop.what);
+        // Before the closing prompt the run did not reach its end.
+        std::optional<ControlExit> working = exit_on_control_event(stop.code, RunPhase::Working);
+        ASSERT_TRUE(working.has_value());
+        EXPECT_EQ(working->status, 1);
+        EXPECT_TRUE(working->after_config_write);
+        // The work is done: the stop only dismisses the window.
+        std::optional<ControlExit> done = exit_on_control_event(stop.code, RunPhase::Done);
+        ASSERT_TRUE(done.has_value());
+        EXPECT_EQ(done->status, 0);
+        EXPECT_FALSE(done->after_config_write);
+    }
+}
+
+// A code that names none of them is left to the next handler, in either phase.
+TEST(CliControlEvents, OtherCodesAreLeftToTheNextHandler) {
+    auto is_stop = [](std::uint32_t code) {
+        return std::any_of(std::begin(STOPS), std::end(STOPS),
+                           [&](const UserStop& s) { return s.code == code; });
     };
-    const ControlExit stopped_after_write{1, true};
-    const ControlExit dismissed{0, false};
-    const Case cases[] = {
-        // before the closing prompt: the run did not reach its end
-        {CTRL_C, Working, stopped_after_write},
-        {CTRL_BREAK, Working, stopped_after_write},
-        {CLOSE, Working, stopped_after_write},
-        {LOGOFF, Working, stopped_after_write},
-        {SHUTDOWN, Working, stopped_after_write},
-        // the work is done: the event only dismisses the window
-        {CTRL_C, Done, dismissed},
-        {CTRL_BREAK, Done, dismissed},
-        {CLOSE, Done, dismissed},
-        {LOGOFF, Done, dismissed},
-        {SHUTDOWN, Done, dismissed},
-        // codes that name no event are left to the next handler
-        {3, Working, std::nullopt},
-        {4, Done, std::nullopt},
-        {7, Working, std::nullopt},
-        {0xFFFFFFFFu, Done, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        std::optional<ControlExit> got = exit_on_control_event(c.event, c.phase);
-        ASSERT_EQ(got.has_value(), c.exit.has_value()) << "event " << c.event;
-        if (!got) continue;
-        EXPECT_EQ(got->status, c.exit->status)
-            << "event " << c.event << (c.phase == Done ? " when done" : " while working");
-        EXPECT_EQ(got->after_config_write, c.exit->after_config_write) << "event " << c.event;
+    std::vector<std::uint32_t> others = {0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    for (std::uint32_t code = 0; code < 256; ++code)
+        if (!is_stop(code)) others.push_back(code);
+    for (std::uint32_t code : others) {
+        EXPECT_EQ(exit_on_control_event(code, RunPhase::Working), std::nullopt) << code;
+        EXPECT_EQ(exit_on_control_event(code, RunPhase::Done), std::nullopt) << code;
     }
 }
 

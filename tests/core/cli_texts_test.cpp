@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/parse_args.hpp"
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "support/help_text.hpp"
-#include "text/utf.hpp"
 
 namespace varnelo {
 namespace {
@@ -25,77 +27,136 @@ TEST(CliTexts, VersionIsPlainAndNamesTheCommand) {
     EXPECT_EQ(render_ansi(version_text()), "varnelo 0.1.0\n");
 }
 
-TEST(CliTexts, UsageErrorsPlain) {
+// Each usage error in both forms, as a pipe and as an ANSI terminal show it.
+TEST(CliTexts, UsageErrors) {
     const std::string more = "\n\nFor more information, try '--help'.\n";
+    const std::string usage_more = "\n\nFor more information, try '\x1b[1m--help\x1b[0m'.\n";
+    const std::string error = "\x1b[1m\x1b[31merror:\x1b[0m ";
     struct Case {
         UsageError error;
-        std::string text;
+        std::string_view invocation;
+        std::string plain;
+        std::string ansi;
     };
     const Case cases[] = {
         {{UnknownLong, "--debgu", {}, Debug, {Reset, Debug}},
+         "vn -r",
          "error: unexpected argument '--debgu' found\n"
          "\n"
          "  tip: a similar argument exists: '--debug'\n"
          "\n"
          "Usage: vn -r --reset --debug" +
-             more},
-        {{UnknownLong, "--foo", {}, {}, {}},
-         "error: unexpected argument '--foo' found\n\nUsage: vn -r [OPTIONS]" + more},
-        {{UnknownShort, "-x", {}, {}, {}},
-         "error: unexpected argument '-x' found\n\nUsage: vn -r [OPTIONS]" + more},
-        {{UnexpectedWord, "a b", {}, {}, {}},
-         "error: unexpected argument 'a b' found\n\nUsage: vn -r [OPTIONS]" + more},
-        {{ValueAttached, "x", Debug, {}, {Debug}},
-         "error: unexpected value 'x' for '--debug' found; no more were expected\n\n"
-         "Usage: vn -r --debug" +
-             more},
-        {{ValueAttached, "", Help, {}, {Config, Help}},
-         "error: unexpected value '' for '--help' found; no more were expected\n\n"
-         "Usage: vn -r --config --help" +
-             more},
-        {{Repeated, "--debug", Debug, {}, {}},
-         "error: the argument '--debug' cannot be used multiple times\n\n"
-         "Usage: vn -r [OPTIONS]" +
-             more},
-    };
-    for (const Case& c : cases) EXPECT_EQ(render_plain(usage_error_text(c.error, "vn -r")), c.text);
-}
-
-TEST(CliTexts, UsageErrorsStyled) {
-    const std::string usage_more = "\n\nFor more information, try '\x1b[1m--help\x1b[0m'.\n";
-    struct Case {
-        UsageError error;
-        std::string text;
-    };
-    const Case cases[] = {
+             more,
+         error +
+             "unexpected argument '\x1b[33m--debgu\x1b[0m' found\n"
+             "\n"
+             "  \x1b[32mtip:\x1b[0m a similar argument exists: '\x1b[32m--debug\x1b[0m'\n"
+             "\n"
+             "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn -r\x1b[0m \x1b[1m--reset\x1b[0m "
+             "\x1b[1m--debug\x1b[0m" +
+             usage_more},
         {{UnknownLong, "--debgu", {}, Debug, {Debug}},
+         "vn",
+         "error: unexpected argument '--debgu' found\n"
+         "\n"
+         "  tip: a similar argument exists: '--debug'\n"
+         "\n"
+         "Usage: vn --debug" +
+             more,
          "\x1b[1m\x1b[31merror:\x1b[0m unexpected argument '\x1b[33m--debgu\x1b[0m' found\n"
          "\n"
          "  \x1b[32mtip:\x1b[0m a similar argument exists: '\x1b[32m--debug\x1b[0m'\n"
          "\n"
          "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m \x1b[1m--debug\x1b[0m" +
              usage_more},
+        {{UnknownLong, "--foo", {}, {}, {}},
+         "vn -r",
+         "error: unexpected argument '--foo' found\n\nUsage: vn -r [OPTIONS]" + more,
+         error +
+             "unexpected argument '\x1b[33m--foo\x1b[0m' found\n\n"
+             "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn -r\x1b[0m [OPTIONS]" +
+             usage_more},
+        {{UnknownShort, "-x", {}, {}, {}},
+         "vn -r",
+         "error: unexpected argument '-x' found\n\nUsage: vn -r [OPTIONS]" + more,
+         error +
+             "unexpected argument '\x1b[33m-x\x1b[0m' found\n\n"
+             "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn -r\x1b[0m [OPTIONS]" +
+             usage_more},
+        {{UnexpectedWord, "a b", {}, {}, {}},
+         "vn -r",
+         "error: unexpected argument 'a b' found\n\nUsage: vn -r [OPTIONS]" + more,
+         error +
+             "unexpected argument '\x1b[33ma b\x1b[0m' found\n\n"
+             "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn -r\x1b[0m [OPTIONS]" +
+             usage_more},
         {{ValueAttached, "x", Debug, {}, {Debug}},
+         "vn -r",
+         "error: unexpected value 'x' for '--debug' found; no more were expected\n\n"
+         "Usage: vn -r --debug" +
+             more,
+         error +
+             "unexpected value '\x1b[33mx\x1b[0m' for '\x1b[1m--debug\x1b[0m' found; no more "
+             "were expected\n\n"
+             "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn -r\x1b[0m \x1b[1m--debug\x1b[0m" +
+             usage_more},
+        {{ValueAttached, "x", Debug, {}, {Debug}},
+         "vn",
+         "error: unexpected value 'x' for '--debug' found; no more were expected\n\n"
+         "Usage: vn --debug" +
+             more,
          "\x1b[1m\x1b[31merror:\x1b[0m unexpected value '\x1b[33mx\x1b[0m' for "
          "'\x1b[1m--debug\x1b[0m' found; no more were expected\n"
          "\n"
          "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m \x1b[1m--debug\x1b[0m" +
              usage_more},
         // nothing to colour between the quotes: no bare pair of sequences
+        {{ValueAttached, "", Help, {}, {Config, Help}},
+         "vn -r",
+         "error: unexpected value '' for '--help' found; no more were expected\n\n"
+         "Usage: vn -r --config --help" +
+             more,
+         error +
+             "unexpected value '' for '\x1b[1m--help\x1b[0m' found; no more were expected\n\n"
+             "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn -r\x1b[0m \x1b[1m--config\x1b[0m "
+             "\x1b[1m--help\x1b[0m" +
+             usage_more},
         {{ValueAttached, "", Debug, {}, {Debug}},
+         "vn",
+         "error: unexpected value '' for '--debug' found; no more were expected\n\n"
+         "Usage: vn --debug" +
+             more,
          "\x1b[1m\x1b[31merror:\x1b[0m unexpected value '' for "
          "'\x1b[1m--debug\x1b[0m' found; no more were expected\n"
          "\n"
          "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m \x1b[1m--debug\x1b[0m" +
              usage_more},
         {{Repeated, "--debug", Debug, {}, {}},
+         "vn -r",
+         "error: the argument '--debug' cannot be used multiple times\n\n"
+         "Usage: vn -r [OPTIONS]" +
+             more,
+         error +
+             "the argument '\x1b[33m--debug\x1b[0m' cannot be used multiple times\n\n"
+             "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn -r\x1b[0m [OPTIONS]" +
+             usage_more},
+        {{Repeated, "--debug", Debug, {}, {}},
+         "vn",
+         "error: the argument '--debug' cannot be used multiple times\n\n"
+         "Usage: vn [OPTIONS]" +
+             more,
          "\x1b[1m\x1b[31merror:\x1b[0m the argument '\x1b[33m--debug\x1b[0m' cannot be used "
          "multiple times\n"
          "\n"
          "\x1b[1m\x1b[4mUsage:\x1b[0m \x1b[1mvn\x1b[0m [OPTIONS]" +
              usage_more},
     };
-    for (const Case& c : cases) EXPECT_EQ(render_ansi(usage_error_text(c.error, "vn")), c.text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.invocation) + ", " + c.error.offending);
+        StyledText text = usage_error_text(c.error, c.invocation);
+        EXPECT_EQ(render_plain(text), c.plain);
+        EXPECT_EQ(render_ansi(text), c.ansi);
+    }
 }
 
 // Console attributes carry the same styles as the sequences.
@@ -121,47 +182,6 @@ TEST(CliTexts, ConsoleAttributesFollowTheStyles) {
     all.insert(all.end(), text.begin(), text.end());
     for (const StyledPiece& p : all)
         EXPECT_EQ(p.ansi.empty(), p.console_attr == 0) << "piece '" << p.text << "'";
-}
-
-TEST(CliTexts, ReadCommandLine) {
-    struct Case {
-        std::u16string line;
-        std::optional<OutputStream> stream;  // nothing: the run goes on
-        int status;
-        std::string text;
-    };
-    const std::string more = "\n\nFor more information, try '--help'.\n";
-    const Case cases[] = {
-        {u"", {}, 0, ""},
-        {u"vn -d -c", {}, 0, ""},
-        {u"\"C:\\Program Files\\x\\vn.exe\" -h", OutputStream::Out, 0, HELP_PLAIN},
-        {u"\"C:\\Program Files\\x\\vn.exe\" --help", OutputStream::Out, 0, HELP_PLAIN},
-        {u"C:\\x\\other.exe -V", OutputStream::Out, 0, "varnelo 0.1.0\n"},
-        {u"vn.exe --debgu", OutputStream::Err, 2,
-         "error: unexpected argument '--debgu' found\n\n"
-         "  tip: a similar argument exists: '--debug'\n\nUsage: vn.exe --debug" +
-             more},
-        {u"vn.exe -dd", OutputStream::Err, 2,
-         "error: the argument '--debug' cannot be used multiple times\n\n"
-         "Usage: vn.exe [OPTIONS]" +
-             more},
-        {u"   x", OutputStream::Err, 2,
-         "error: unexpected argument 'x' found\n\nUsage: varnelo [OPTIONS]" + more},
-    };
-    for (const Case& c : cases) {
-        auto got = read_command_line(c.line, u"C:\\own\\varnelo.exe");
-        const std::string line = text::utf16_to_utf8_lossy(c.line);
-        if (!c.stream) {
-            EXPECT_TRUE(std::holds_alternative<Args>(got)) << line;
-            continue;
-        }
-        ASSERT_TRUE(std::holds_alternative<ParseExit>(got)) << line;
-        const ParseExit& exit = std::get<ParseExit>(got);
-        EXPECT_EQ(exit.stream, *c.stream) << line;
-        EXPECT_EQ(exit.status, c.status) << line;
-        EXPECT_EQ(render_plain(exit.text), c.text) << line;
-    }
-    EXPECT_EQ(std::get<Args>(read_command_line(u"vn -d -c", u"")), (Args{true, false, true}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "config/decode.hpp"
 #include "config/default_config.hpp"
 #include "config/yaml_reader.hpp"
+#include "support/default_config_file.hpp"
 
 namespace varnelo {
 namespace {
@@ -39,15 +40,13 @@ struct FileText {
     }
 };
 
-AppConfig base_record() {
-    AppConfig c;
-    c.cimco_path = "C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe";
-    c.fallback_program = "notepad";
-    c.output_path = "Z:\\Creo Settings TQR\\user1_6_0\\NC_OUT";
+// The record of the file FileText writes: the defaults for user1, with two
+// extensions.
+const test::RecordsFrom record{[] {
+    AppConfig c = test::default_record("user1");
     c.support_extensions = {"nc", "h"};
-    c.autoclose = false;
     return c;
-}
+}()};
 
 using Expected = std::variant<AppConfig, std::string>;  // the record, or the error text
 
@@ -64,26 +63,17 @@ std::string file(Change change) {
     return f.text();
 }
 
-template <class Change>
-AppConfig record(Change change) {
-    AppConfig c = base_record();
-    change(c);
-    return c;
-}
+// The rows of one key's table: the file with that key's value written as
+// given, named by the value.
+struct ValueOf {
+    std::optional<std::string> FileText::*key;
 
-Case autoclose_case(const char* value, Expected expected) {
-    return {value, file([&](FileText& f) { f.autoclose = std::string(" ") + value; }), expected};
-}
-
-Case fallback_case(const char* value, Expected expected) {
-    return {value, file([&](FileText& f) { f.fallback_program = std::string(" ") + value; }),
-            expected};
-}
-
-Case extensions_case(const char* value, Expected expected) {
-    return {value, file([&](FileText& f) { f.support_extensions = std::string(" ") + value; }),
-            expected};
-}
+    Case operator()(const char* value, Expected expected) const {
+        FileText f;
+        f.*key = std::string(" ") + value;
+        return {value, f.text(), expected};
+    }
+};
 
 Expected autoclose_is(bool on) {
     return record([&](AppConfig& c) { c.autoclose = on; });
@@ -119,6 +109,7 @@ void check(const Case& c) {
 }
 
 TEST(ConfigDecode, Autoclose) {
+    const ValueOf autoclose_case{&FileText::autoclose};
     const Case cases[] = {
         autoclose_case("true", autoclose_is(true)),
         autoclose_case("false", autoclose_is(false)),
@@ -158,6 +149,7 @@ TEST(ConfigDecode, Autoclose) {
 }
 
 TEST(ConfigDecode, TextFields) {
+    const ValueOf fallback_case{&FileText::fallback_program};
     const Case cases[] = {
         fallback_case("123", fallback_is("123")),
         fallback_case("-5", fallback_is("-5")),
@@ -199,6 +191,7 @@ TEST(ConfigDecode, TextFields) {
 }
 
 TEST(ConfigDecode, SupportExtensions) {
+    const ValueOf extensions_case{&FileText::support_extensions};
     const Case cases[] = {
         extensions_case("[]", extensions_are({})),
         extensions_case("[nc, NC, Ч]", extensions_are({"nc", "NC", "Ч"})),
@@ -221,7 +214,7 @@ TEST(ConfigDecode, SupportExtensions) {
 }
 
 TEST(ConfigDecode, Keys) {
-    const AppConfig base = base_record();
+    const AppConfig base = record.base;
     const Case cases[] = {
         {"the default file", file([](FileText&) {}), base},
         {"extra keys",
@@ -269,12 +262,10 @@ TEST(ConfigDecode, Keys) {
 TEST(ConfigDecode, DefaultTextDecodesToTheDefaultRecord) {
     for (std::string login : {"user1", "Иванов Пётр", "ivan #2"}) {
         AppConfig def = default_config_for(login);
-        FileText f;
-        f.output_path = " Z:\\Creo Settings TQR\\" + login + "_6_0\\NC_OUT";
-        if (login.find(" #") != std::string::npos)
-            f.output_path = " '" + f.output_path->substr(1) + "'";
-        f.support_extensions = "\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n- h";
-        auto tree = parse_config_text(f.text(), "config.yml");
+        std::string output_path = "Z:\\Creo Settings TQR\\" + login + "_6_0\\NC_OUT";
+        if (login.find(" #") != std::string::npos) output_path = "'" + output_path + "'";
+        auto tree = parse_config_text(test::default_file_text_with("output_path: " + output_path),
+                                      "config.yml");
         ASSERT_TRUE(tree.has_value());
         EXPECT_EQ(decode_config(*tree), def) << login;
     }

@@ -11,7 +11,6 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +24,7 @@
 #include "config/yaml_writer.hpp"
 #include "handoff/editor_launch.hpp"
 #include "process/command_line.hpp"
+#include "support/default_config_file.hpp"
 #include "support/fake_config_files.hpp"
 #include "support/log_capture.hpp"
 #include "support/started_process.hpp"
@@ -32,18 +32,10 @@
 
 namespace varnelo {
 
-// Failure output shows the record field by field.
-void PrintTo(const AppConfig& c, std::ostream* os) {
-    *os << "{cimco_path: \"" << c.cimco_path << "\", fallback_program: \"" << c.fallback_program
-        << "\", output_path: \"" << c.output_path << "\", support_extensions: [";
-    for (const std::string& e : c.support_extensions) *os << '"' << e << "\", ";
-    *os << "], autoclose: " << (c.autoclose ? "true" : "false") << '}';
-}
-
 namespace {
 
 // The file as the tool writes it for the login name ivanov.
-const std::string GOOD_FILE = *config_to_yaml(default_config_for("ivanov"));
+const std::string GOOD_FILE = test::default_file_text("ivanov");
 const std::string OUTPUT_PATH = "Z:\\Creo Settings TQR\\ivanov_6_0\\NC_OUT";
 const std::string EXTENSIONS = "\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n- h";
 
@@ -78,20 +70,9 @@ std::string crlf(std::string_view text) {
     return out;
 }
 
-AppConfig good_record() {
-    return {"C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe",
-            "notepad",
-            "Z:\\Creo Settings TQR\\ivanov_6_0\\NC_OUT",
-            {"nc", "eia", "mpf", "spf", "tap", "pbg", "h"},
-            false};
-}
-
-template <class Change>
-AppConfig record(Change change) {
-    AppConfig c = good_record();
-    change(c);
-    return c;
-}
+// The record of the good file, and records that differ from it by a change.
+AppConfig good_record() { return test::default_record("ivanov"); }
+const test::RecordsFrom record{good_record()};
 
 // The file does not parse: "Error: ..." and status 1, the file stays.
 struct StopsTheRun {

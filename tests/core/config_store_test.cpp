@@ -18,6 +18,7 @@
 #include "config/read_config_file.hpp"
 #include "config/trust.hpp"
 #include "config/yaml_writer.hpp"
+#include "support/default_config_file.hpp"
 #include "support/fake_config_files.hpp"
 #include "support/log_capture.hpp"
 #include "support/started_process.hpp"
@@ -101,6 +102,8 @@ struct Case {
     std::map<std::string, std::string> beside = {};  // other files there before the load
     std::map<std::string, std::string> links = {};   // links there before: path, target
     std::optional<std::string> new_after = {};       // config.yml.new afterwards
+    std::map<std::string, std::optional<std::string>> beside_after = {};  // other files afterwards
+    bool another_deletes_it = false;  // another program deletes config.yml, which is not lost
 };
 
 void run_case(const Case& c) {
@@ -125,16 +128,19 @@ void run_case(const Case& c) {
     }
     EXPECT_EQ(disk.at(FILE_PATH), c.file_after);
     EXPECT_EQ(disk.at(BACKUP), c.backup_after);
-    // The rules behind every row. The user's last file is never lost: only
-    // blank lines (after a byte-order mark) and NUL bytes are no user's.
+    // The rules behind every row. The user's last file is never lost (unless
+    // another program deletes it): only blank lines (after a byte-order mark)
+    // and NUL bytes are no user's.
     std::string_view kept = c.file ? std::string_view(*c.file) : "";
     if (kept.starts_with("\xEF\xBB\xBF")) kept.remove_prefix(3);
-    if (kept.find_first_not_of(std::string_view(" \t\r\n\0", 5)) != std::string::npos) {
+    if (kept.find_first_not_of(std::string_view(" \t\r\n\0", 5)) != std::string::npos &&
+        !c.another_deletes_it) {
         EXPECT_TRUE(disk.at(FILE_PATH) == c.file || disk.at(BACKUP) == c.file);
     }
     // The tool leaves no cut-short text of its own under config.yml, and
     // none under its own name unless that name cannot be cleared.
     EXPECT_EQ(disk.at(NEW_FILE), c.new_after);
+    for (const auto& [path, bytes] : c.beside_after) EXPECT_EQ(disk.at(path), bytes) << path;
     std::optional<std::string> now = disk.at(FILE_PATH);
     if (now && now != c.file && default_text().starts_with(*now)) {
         EXPECT_EQ(*now, default_text());
@@ -418,6 +424,8 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          OLDER,
          true,
          {{FILE_PATH + ".yaml", USERS}}},
+        // Only the file that was read is ever moved: config.yml.yaml does not
+        // decode, and nothing is moved, as nothing could be deleted.
         {"config.yml a folder: config.yml.yaml is read before config.yml.yml",
          {},
          {},
@@ -426,7 +434,20 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
          {},
          OLDER,
          true,
+         {{FILE_PATH + ".yaml", USERS}, {FILE_PATH + ".yml", d}},
+         {},
+         {},
          {{FILE_PATH + ".yaml", USERS}, {FILE_PATH + ".yml", d}}},
+        // Deleted between being seen and being opened: go on as a later run would.
+        {.name = "another program deletes the file before it is opened",
+         .file = USERS,
+         .faults = {{.step = Step::Open,
+                     .before = [](FakeFolder& f) { f.files.erase(FILE_PATH); }}},
+         .course = first,
+         .error = {},
+         .file_after = d,
+         .backup_after = OLDER,
+         .another_deletes_it = true},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -583,7 +604,7 @@ TEST(StoreWrite, TheRenameReplacesNothingAndALeftoverIsClearedAsItself) {
     EXPECT_EQ(disk.at(NEW_FILE + ".old"), "mine too");
 }
 
-TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {
+TEST(StoreLoad, AnotherRunBacksTheFileUpMeanwhile) {
     const std::string d = default_text();
     FakeFolder disk;
     disk.put(FILE_PATH, USERS);
@@ -602,16 +623,6 @@ TEST(StoreLoad, AnotherRunOrProgramMovesTheFileMeanwhile) {
     EXPECT_EQ(course(log.records), "undecodable reason backed-up");
     EXPECT_EQ(disk.at(FILE_PATH), d);
     EXPECT_EQ(disk.at(BACKUP), USERS);
-
-    // Deleted between being seen and being opened: go on as a later run would.
-    FakeFolder gone;
-    gone.put(FILE_PATH, USERS);
-    gone.faults = {
-        {.step = Step::Open, .before = [&](FakeFolder&) { gone.files.erase(FILE_PATH); }}};
-    test::Collect log2;
-    loaded = load_config(gone, defaults);
-    ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
-    EXPECT_EQ(course(log2.records), "missing creating dir written");
 }
 
 TEST(StoreLoad, ABackupThatCannotBeMadeSaysWhy) {
@@ -628,23 +639,6 @@ TEST(StoreLoad, ABackupThatCannotBeMadeSaysWhy) {
                                                  ": Os {\n    code: 32,\n    kind: ResourceBusy,"
                                                  "\n    message: \"system says 32\",\n}"}));
     EXPECT_EQ(disk.at(FILE_PATH), USERS);
-}
-
-TEST(StoreLoad, OnlyTheFileThatWasReadIsEverMoved) {
-    // config.yml is a folder, so config.yml.yaml is read: it does not decode,
-    // and nothing is moved, as nothing could be deleted.
-    FakeFolder disk;
-    disk.folders.insert(FILE_PATH);
-    disk.put(FILE_PATH + ".yaml", USERS);
-    test::Collect log;
-    std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
-    ASSERT_FALSE(loaded.has_value());
-    EXPECT_EQ(loaded.error().message,
-              "invalid type: string \"auto\", expected a boolean for key `autoclose` in "
-              "config.yml.yaml");
-    EXPECT_EQ(course(log.records), "undecodable reason");
-    EXPECT_EQ(disk.at(FILE_PATH + ".yaml"), USERS);
-    EXPECT_EQ(disk.at(BACKUP), std::nullopt);
 }
 
 TEST(StoreLoad, AFileTooLargeIsALoadErrorAndStaysUntouched) {

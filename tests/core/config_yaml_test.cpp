@@ -13,6 +13,7 @@
 #include "config/default_config.hpp"
 #include "config/yaml_reader.hpp"
 #include "config/yaml_writer.hpp"
+#include "support/default_config_file.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
@@ -59,22 +60,6 @@ ConfigValue map(std::initializer_list<ConfigEntry> entries) {
     return value(ConfigValue::Mapping(entries));
 }
 
-std::string default_text(std::string_view output_path_line) {
-    return "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\n"
-           "fallback_program: notepad\n" +
-           std::string(output_path_line) +
-           "\n"
-           "support_extensions:\n"
-           "- nc\n"
-           "- eia\n"
-           "- mpf\n"
-           "- spf\n"
-           "- tap\n"
-           "- pbg\n"
-           "- h\n"
-           "autoclose: false\n";
-}
-
 TEST(ConfigYaml, DefaultRecordText) {
     struct Case {
         std::string login;
@@ -119,17 +104,13 @@ TEST(ConfigYaml, DefaultRecordText) {
     for (const Case& c : cases) {
         auto text = config_to_yaml(default_config_for(c.login));
         ASSERT_TRUE(text.has_value()) << c.login.substr(0, 40);
-        EXPECT_EQ(*text, default_text(c.output_path_line)) << c.login.substr(0, 40);
+        EXPECT_EQ(*text, test::default_file_text_with(c.output_path_line)) << c.login.substr(0, 40);
     }
 }
 
 TEST(ConfigYaml, RecordsReadBackEqual) {
     AppConfig base = default_config_for("user1");
-    auto with = [&](auto change) {
-        AppConfig c = base;
-        change(c);
-        return c;
-    };
+    const test::RecordsFrom with{base};
     const AppConfig records[] = {
         base,
         default_config_for("Иванов"),

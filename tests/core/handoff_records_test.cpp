@@ -60,6 +60,7 @@ TEST(HandoffEditorLaunch, RecordsOfEachPath) {
     struct Case {
         std::vector<std::expected<StartedProcess, IoError>> results;
         std::vector<Record> records;
+        LogLevel threshold = LogLevel::Debug;  // the records of this level and above are kept
     };
     const Case cases[] = {
         {{StartedProcess{}}, {opening, {LogLevel::Debug, CHILD}}},
@@ -84,9 +85,11 @@ TEST(HandoffEditorLaunch, RecordsOfEachPath) {
           {LogLevel::Debug,
            "Os {\n    code: 5,\n    kind: PermissionDenied,\n    message: \"Access "
            "denied.\",\n}"}}},
+        // Without debug only the sentences.
+        {{std::unexpected(missing), StartedProcess{}}, {opening, editor_failed}, LogLevel::Info},
     };
     for (const Case& c : cases) {
-        Collect log;
+        Collect log(c.threshold);
         ScriptedStarter starter{{c.results.begin(), c.results.end()}, {}};
         open_with_fallback(config.cimco_path, config.fallback_program, nc, std::ref(starter));
         EXPECT_EQ(log.records, c.records);
@@ -95,19 +98,6 @@ TEST(HandoffEditorLaunch, RecordsOfEachPath) {
         if (c.results.size() == 2) expected_calls.emplace_back(config.fallback_program, nc);
         EXPECT_EQ(starter.calls, expected_calls);
     }
-}
-
-TEST(HandoffEditorLaunch, WithoutDebugOnlyTheSentences) {
-    const AppConfig config{"x", "y", "", {}, false};
-    Collect log(LogLevel::Info);
-    ScriptedStarter starter{{std::unexpected(IoError::os(2, "File not found.")), StartedProcess{}},
-                            {}};
-    open_with_fallback(config.cimco_path, config.fallback_program, "p.nc", std::ref(starter));
-    EXPECT_EQ(log.records,
-              (std::vector<Record>{
-                  {LogLevel::Info, "Открытие УП в Cimco Edit"},
-                  {LogLevel::Warn,
-                   "Не удалось открыть УП в Cimco Edit. Открытие резервной программой."}}));
 }
 
 }  // namespace

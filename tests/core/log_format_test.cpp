@@ -71,27 +71,36 @@ TEST(LogFormat, AnsiBytesOfEachLevel) {
     }
 }
 
-TEST(LogFormat, ConsoleAttributesOfThePieces) {
-    const std::pair<LogLevel, std::uint16_t> cases[] = {
-        {LogLevel::Error, 0x0004}, {LogLevel::Warn, 0x0006},  {LogLevel::Info, 0x0002},
-        {LogLevel::Debug, 0x0001}, {LogLevel::Trace, 0x0003},
+// The line as a console shows it through attributes: under each character
+// of the line the foreground attribute it is written in, one hex digit, or
+// '.' where the console's own colours stay.
+std::string attribute_line(const LogRecord& r) {
+    StyledText pieces;
+    format_record(r, pieces);
+    std::string out;
+    for (const StyledPiece& p : pieces)
+        out.append(p.text.size(), p.console_attr == 0   ? '.'
+                                  : p.console_attr < 16 ? "0123456789abcdef"[p.console_attr]
+                                                        : '?');
+    return out;
+}
+
+TEST(LogFormat, ConsoleAttributesOfEachLevel) {
+    // "[LEVEL varnelo] m\n": grey brackets (intensity alone), the level word
+    // in its colour, target, separators and message unstyled.
+    const std::pair<LogLevel, std::string> cases[] = {
+        {LogLevel::Error, "844444........8..."}, {LogLevel::Warn, "866666........8..."},
+        {LogLevel::Info, "822222........8..."},  {LogLevel::Debug, "811111........8..."},
+        {LogLevel::Trace, "833333........8..."},
     };
-    for (const auto& [level, attr] : cases) {
-        StyledText pieces;
-        format_record(record(level, "m"), pieces);
-        ASSERT_EQ(pieces.size(), 5u);
-        EXPECT_EQ(pieces[0].text, "[");
-        EXPECT_EQ(pieces[0].console_attr, 0x0008);  // grey: intensity alone
-        EXPECT_EQ(pieces[1].text, level_word(level));
-        EXPECT_EQ(pieces[1].console_attr, attr);
-        EXPECT_EQ(pieces[2].text, " varnelo");
-        EXPECT_EQ(pieces[2].console_attr, 0);
-        EXPECT_EQ(pieces[3].text, "]");
-        EXPECT_EQ(pieces[3].console_attr, 0x0008);
-        EXPECT_EQ(pieces[4].text, " m\n");
-        EXPECT_EQ(pieces[4].console_attr, 0);
-        EXPECT_TRUE(pieces[2].ansi.empty() && pieces[4].ansi.empty());
+    for (const auto& [level, attributes] : cases) {
+        EXPECT_EQ(plain(record(level, "m")),
+                  "[" + std::string(level_word(level)) + " varnelo] m\n");
+        EXPECT_EQ(attribute_line(record(level, "m")), attributes) << level_word(level);
     }
+    // Continuation lines stay unstyled, and so does a record without target.
+    EXPECT_EQ(attribute_line(record(LogLevel::Info, "a\nb")), "822222........8.........");
+    EXPECT_EQ(attribute_line(record(LogLevel::Warn, "x", "")), "8666668...");
 }
 
 TEST(LogFormat, ReusedPiecesCarryNothingOver) {

@@ -53,7 +53,7 @@ const std::vector<std::string> NASTY = {
     "line\nfeed",
 };
 
-TEST(HandoffCommandLine, ArgumentQuoting) {
+TEST(ProcessCommandLine, ArgumentQuoting) {
     struct Case {
         std::string argument;
         std::string quoted;
@@ -74,7 +74,7 @@ TEST(HandoffCommandLine, ArgumentQuoting) {
     for (const Case& c : cases) EXPECT_EQ(quote_argument(c.argument), c.quoted) << c.argument;
 }
 
-TEST(HandoffCommandLine, ProgramForm) {
+TEST(ProcessCommandLine, ProgramForm) {
     EXPECT_EQ(program_command_line("notepad", "C:\\NC OUT\\a.nc"),
               "\"notepad\" \"C:\\NC OUT\\a.nc\"");
     // The program text is quoted as configured, nothing inside it escaped.
@@ -83,7 +83,7 @@ TEST(HandoffCommandLine, ProgramForm) {
     EXPECT_EQ(program_command_line("C:\\Program Files\\ed", ""), "\"C:\\Program Files\\ed\" \"\"");
 }
 
-TEST(HandoffCommandLine, ProgramFormRoundTripsThroughTheRuntimeSplitting) {
+TEST(ProcessCommandLine, ProgramFormRoundTripsThroughTheRuntimeSplitting) {
     for (const std::string& arg : NASTY) {
         std::expected<std::string, IoError> line =
             program_command_line("C:\\Program Files\\ed.exe", arg);
@@ -93,7 +93,7 @@ TEST(HandoffCommandLine, ProgramFormRoundTripsThroughTheRuntimeSplitting) {
     }
 }
 
-TEST(HandoffCommandLine, NulIsRefused) {
+TEST(ProcessCommandLine, NulIsRefused) {
     const IoError nul = IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
     using namespace std::string_view_literals;
     EXPECT_EQ(program_command_line("note\0pad"sv, "a"), std::unexpected(nul));
@@ -102,7 +102,7 @@ TEST(HandoffCommandLine, NulIsRefused) {
     EXPECT_EQ(batch_command_line("C:\\a\0.bat"sv, "x"), std::unexpected(nul));
 }
 
-TEST(HandoffBatch, ArgumentEncoding) {
+TEST(ProcessCommandLineBatch, ArgumentEncoding) {
     struct Case {
         std::string argument;
         std::string encoded;
@@ -158,7 +158,7 @@ TEST(HandoffBatch, ArgumentEncoding) {
 // Each ASCII character on its own, between two letters: the ones written
 // here stay plain, every other one forces the quotes. Only the C runtime's
 // blanks force quotes in the ordinary form.
-TEST(HandoffBatch, EachAsciiCharacterOnItsOwn) {
+TEST(ProcessCommandLineBatch, EachAsciiCharacterOnItsOwn) {
     constexpr std::string_view CMD_PLAIN =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789#$*+-./:?@\\_";
     for (int code = 1; code <= 0x7F; ++code) {
@@ -202,7 +202,7 @@ bool percents_neutralised(std::string_view encoded) {
     return rest.find('%') == std::string::npos;
 }
 
-TEST(HandoffBatch, NastyArgumentsStayText) {
+TEST(ProcessCommandLineBatch, NastyArgumentsStayText) {
     for (const std::string& arg : NASTY) {
         std::expected<std::string, IoError> line =
             batch_command_line("C:\\tools\\fallback.bat", arg);
@@ -220,7 +220,7 @@ TEST(HandoffBatch, NastyArgumentsStayText) {
     }
 }
 
-TEST(HandoffBatch, CommandLine) {
+TEST(ProcessCommandLineBatch, CommandLine) {
     EXPECT_EQ(
         batch_command_line("C:\\t\\fb.cmd", "C:\\NC OUT\\a&b%x%.nc"),
         "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\t\\fb.cmd\" \"C:\\NC OUT\\a&b%%cd:~,%x%%cd:~,%.nc\"\"");
@@ -237,7 +237,7 @@ TEST(HandoffBatch, CommandLine) {
               "cmd.exe /e:ON /v:OFF /d /c \"\"C:\\a^b!c&d (e)\\e.bat\" x\"");
 }
 
-TEST(HandoffBatch, Refusals) {
+TEST(ProcessCommandLineBatch, Refusals) {
     const IoError bad_path = IoError::fixed(
         ErrorKind::InvalidInput, "Windows file names may not contain `\"` or end with `\\`");
     const IoError bad_argument =
@@ -282,7 +282,7 @@ ProgramSearch search_over(FakeFiles& fs, std::optional<std::string> path_variabl
                          }};
 }
 
-TEST(HandoffProgramLookup, FindsTheFile) {
+TEST(ProcessCommandLineProgramLookup, FindsTheFile) {
     const IoError no_name =
         IoError::fixed(ErrorKind::InvalidInput, "program path has no file name");
     const IoError not_found = IoError::fixed(ErrorKind::NotFound, "program not found");
@@ -329,7 +329,7 @@ TEST(HandoffProgramLookup, FindsTheFile) {
     }
 }
 
-TEST(HandoffProgramLookup, SearchOrderAndSkippedFolders) {
+TEST(ProcessCommandLineProgramLookup, SearchOrderAndSkippedFolders) {
     FakeFiles fs;
     ProgramSearch search = search_over(fs, ";C:\\bin;");
     search.exe_folder.clear();  // the tool's own path could not be read
@@ -353,7 +353,7 @@ TEST(HandoffProgramLookup, SearchOrderAndSkippedFolders) {
                                         "C:\\windows\\ed.exe"}));
 }
 
-TEST(HandoffProgramLookup, BatchFiles) {
+TEST(ProcessCommandLineProgramLookup, BatchFiles) {
     const std::pair<const char*, bool> cases[] = {
         {"C:\\a.bat", true},
         {"C:\\a.BAT", true},
@@ -380,7 +380,7 @@ TEST(HandoffProgramLookup, BatchFiles) {
     for (auto [path, batch] : cases) EXPECT_EQ(is_batch_file(path), batch) << path;
 }
 
-TEST(HandoffProgramLookup, OpenedFile) {
+TEST(ProcessCommandLineProgramLookup, OpenedFile) {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\t\\run.bat", "C:\\t\\run.bat"},
         {"C:\\t\\run.bat.", "C:\\t\\run.bat"},
@@ -421,7 +421,7 @@ TEST(HandoffProgramLookup, OpenedFile) {
 // the argument encoded.
 // A 32-bit tool on 64-bit Windows reaches the files of the system folder
 // through its Sysnative alias; nothing else moves.
-TEST(HandoffNativePath, SystemFolderPathsGoThroughTheAlias) {
+TEST(ProcessCommandLineNativePath, SystemFolderPathsGoThroughTheAlias) {
     const std::string system = "C:\\Windows\\system32";
     const std::string native = "C:\\Windows\\Sysnative";
     struct Case {
@@ -460,7 +460,7 @@ TEST(HandoffNativePath, SystemFolderPathsGoThroughTheAlias) {
               "C:\\Windows\\system32\\notepad.exe");
 }
 
-TEST(HandoffLaunchPlan, EveryRouteToABatchFileGoesThroughCmd) {
+TEST(ProcessCommandLineLaunchPlan, EveryRouteToABatchFileGoesThroughCmd) {
     const std::string ARGUMENT = "C:\\NC OUT\\a&b%x%.nc";
     const std::string ENCODED = "\"C:\\NC OUT\\a&b%%cd:~,%x%%cd:~,%.nc\"";
     struct Case {
@@ -538,7 +538,7 @@ TEST(HandoffLaunchPlan, EveryRouteToABatchFileGoesThroughCmd) {
     }
 }
 
-TEST(HandoffLaunchPlan, Plans) {
+TEST(ProcessCommandLineLaunchPlan, Plans) {
     using namespace std::string_view_literals;
     const IoError nul = IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
     const IoError not_found = IoError::fixed(ErrorKind::NotFound, "program not found");

@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include <filesystem>
-#include <system_error>
-
+#include "support/file_basics.hpp"
 #include "win/os_error.hpp"
 #include "win/wide.hpp"
 
@@ -35,17 +33,6 @@ std::string advice_on_move(DWORD code) {
     if (exists(SAVED_CONFIG_DIR))
         return shown(SAVED_CONFIG_DIR) + " is in the way: move or delete it and start again";
     return "start again once the cause is mended";
-}
-
-// Read-only files would stop remove_all; their flag goes first.
-bool remove_tree(const std::wstring& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        for (const auto& e : std::filesystem::recursive_directory_iterator(path, ec))
-            SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    std::filesystem::remove_all(path, ec);
-    return !exists(path);
 }
 
 // A program a test started may still hold a file for a moment after the
@@ -100,7 +87,7 @@ bool ConfigAside::take(std::string& why) {
 }
 
 bool ConfigAside::put_back(std::string& why) {
-    if (!within_seconds([] { return remove_tree(CONFIG_DIR); })) {
+    if (!within_seconds([] { return test::remove_tree(CONFIG_DIR); })) {
         why = "cannot remove what the tests left in " + shown(CONFIG_DIR);
         if (moved_) why += "; the saved configuration is still in " + shown(SAVED_CONFIG_DIR);
         return false;

@@ -20,6 +20,7 @@
 #include "config_aside.hpp"
 #include "junit_summary.hpp"
 #include "program_run.hpp"
+#include "support/file_basics.hpp"
 #include "win/console.hpp"
 #include "win/wide.hpp"
 
@@ -39,15 +40,8 @@ struct Entry {
 // "run<TAB>test<TAB>program" or "skip<TAB>test<TAB>reason", one a line.
 std::vector<Entry> read_list(const std::wstring& path, bool& ok) {
     std::vector<Entry> entries;
-    std::string text;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    ok = f != INVALID_HANDLE_VALUE;
+    const std::string text = test::read_file(path, &ok);
     if (!ok) return entries;
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) text.append(buf, got);
-    CloseHandle(f);
     std::size_t from = 0;
     while (from < text.size()) {
         std::size_t end = text.find('\n', from);
@@ -62,18 +56,6 @@ std::vector<Entry> read_list(const std::wstring& path, bool& ok) {
                            line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
     }
     return entries;
-}
-
-std::string read_all(const std::wstring& path) {
-    std::string bytes;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return bytes;
-    char buf[65536];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
-    CloseHandle(f);
-    return bytes;
 }
 
 // Everything printed also goes into results\summary.txt.
@@ -235,7 +217,7 @@ int run(const std::vector<std::string>& chosen) {
         ProgramOutcome outcome = run_program(exe, line, folder, results + L"\\" + stem + L".log",
                                              PROGRAM_LIMIT_MS, current);
         const std::string shown = e.half + " " + e.test;
-        std::optional<JunitSummary> summary = read_junit(read_all(xml));
+        std::optional<JunitSummary> summary = read_junit(test::read_file(xml));
 
         std::string verdict;
         bool ok = outcome.started && !outcome.timed_out && outcome.status == 0u && summary &&

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "cli/control_events.hpp"
+#include "support/child_io.hpp"
+#include "support/default_config_file.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "win/wide.hpp"
@@ -42,12 +44,7 @@ public:
             return;
         SetHandleInformation(in_write_, HANDLE_FLAG_INHERIT, 0);
         SetHandleInformation(out_read_, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdInput = in_read;
-        si.hStdOutput = out_write;
-        si.hStdError = out_write;
+        STARTUPINFOW si = standard_streams(in_read, out_write, out_write);
         PROCESS_INFORMATION pi{};
         std::optional<DWORD> failed = start_own(
             [&]() -> std::optional<DWORD> {
@@ -191,15 +188,6 @@ TEST_F(ControlEvents, AWriteOfTheDefaultFileUnderWayIsFinishedFirst) {
     EXPECT_FALSE(path_exists(CONFIG_FILE_W + L".new"));
 }
 
-// The whole default text for a login.
-std::string defaults_of(std::string_view login) {
-    return "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\nfallback_program: notepad\n"
-           "output_path: Z:\\Creo Settings TQR\\" +
-           std::string(login) +
-           "_6_0\\NC_OUT\nsupport_extensions:\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n"
-           "- h\nautoclose: false\n";
-}
-
 // The login this process runs as (under Wine, its Unix USER).
 std::string own_login() {
     wchar_t name[256];
@@ -265,7 +253,7 @@ TEST_F(ControlEvents, ARunKilledWhileItWritesLeavesNoFileOrAWholeOne) {
     const std::string users =
         "cimco_path: ''\nfallback_program: ''\noutput_path: 'C:\\varnelo-missing'\n"
         "support_extensions: [nc]\nautoclose: да\n";
-    const std::string alices = defaults_of(own_login());
+    const std::string alices = default_file_text(own_login());
     // Before the new file is made, and inside the write, the new file open.
     for (const char* step : {"create_dir_all -> ", "created new config file:"}) {
         SCOPED_TRACE(step);
@@ -288,7 +276,7 @@ TEST_F(ControlEvents, ARunKilledWhileItWritesLeavesNoFileOrAWholeOne) {
         if (!running_under_wine()) continue;  // another login needs a second account there
         std::optional<std::string> bobs_run = run_as("bob-varnelo", "-d");
         ASSERT_TRUE(bobs_run.has_value()) << "the second login's run did not end";
-        EXPECT_EQ(read_file(CONFIG_FILE_W), there ? alices : defaults_of("bob-varnelo"))
+        EXPECT_EQ(read_file(CONFIG_FILE_W), there ? alices : default_file_text("bob-varnelo"))
             << *bobs_run;
         EXPECT_EQ(read_file(backup), users) << *bobs_run;
         EXPECT_FALSE(path_exists(CONFIG_FILE_W + L".new"));

@@ -13,16 +13,14 @@
 namespace varnelo::test {
 namespace {
 
-// Run in a child process by the test below, with USER set: reports the
-// login name and the default output folder into the file it is given.
-TEST(ConfigLogin, Probe) {
-    wchar_t out[MAX_PATH] = {};
-    if (!GetEnvironmentVariableW(L"VARNELO_LOGIN_PROBE", out, MAX_PATH))
-        GTEST_SKIP() << "helper only";
+// The probe, which the test below starts as this program with
+// VARNELO_LOGIN_PROBE set (see main): reports the login name and the default
+// output folder into the file that names.
+int probe(const std::wstring& out) {
     // Written aside and renamed, so the file appears only when complete.
-    std::wstring part = std::wstring(out) + L".part";
+    std::wstring part = out + L".part";
     write_file(part, current_login_name() + "\n" + default_config().output_path + "\n");
-    MoveFileExW(part.c_str(), out, MOVEFILE_REPLACE_EXISTING);
+    return MoveFileExW(part.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }
 
 // Wine does not track a Unix process it starts: its handle is signalled at
@@ -50,8 +48,7 @@ TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
         ProcessOptions o;
         o.command_line = L"Z:\\usr\\bin\\env \"USER=" + win::to_wide(name) +
                          L"\" \"VARNELO_LOGIN_PROBE=" + out + L"\" /usr/bin/wine \"" +
-                         win::to_wide(win::module_file_name().value_or("")) +
-                         L"\" --gtest_filter=ConfigLogin.Probe";
+                         win::to_wide(win::module_file_name().value_or("")) + L"\"";
         ProcessResult r = run_process(o, 60000);
         ASSERT_TRUE(wait_for_file(out)) << name << ": the probe left no file\n" << r.out << r.err;
         EXPECT_EQ(read_file(out), name + "\nZ:\\Creo Settings TQR\\" + name + "_6_0\\NC_OUT\n");
@@ -60,3 +57,13 @@ TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
 
 }  // namespace
 }  // namespace varnelo::test
+
+// Started with VARNELO_LOGIN_PROBE set, this program is the probe and runs no
+// test; otherwise it runs its tests.
+int main(int argc, char** argv) {
+    wchar_t out[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"VARNELO_LOGIN_PROBE", out, MAX_PATH))
+        return varnelo::test::probe(out);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

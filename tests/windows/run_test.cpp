@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/default_config_file.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "support/started_process.hpp"
@@ -26,16 +27,6 @@ const std::string WRITING_DEFAULTS =
     "[WARN  varnelo] Создание конфигурации по умолчанию.\n"
     "[DEBUG varnelo] create_dir_all -> Ok(\n        (),\n    )\n"
     "[DEBUG varnelo] created new config file:Ok(\n        (),\n    )\n";
-
-std::string default_text(const std::string& login) {
-    return "cimco_path: C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe\n"
-           "fallback_program: notepad\n"
-           "output_path: Z:\\Creo Settings TQR\\" +
-           login +
-           "_6_0\\NC_OUT\n"
-           "support_extensions:\n- nc\n- eia\n- mpf\n- spf\n- tap\n- pbg\n- h\n"
-           "autoclose: false\n";
-}
 
 std::string utf8(const std::wstring& w) { return win::from_wide(w); }
 
@@ -128,14 +119,14 @@ TEST_F(Run, FirstRunWritesTheDefaultFile) {
               "[WARN  varnelo] Директория не найдена.\n" +
                   PROMPT);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+    EXPECT_EQ(read_file(CONFIG_FILE_W), default_file_text(own_login()));
 }
 
 TEST_F(Run, FirstRunWithDebugShowsEveryStep) {
     ProcessResult r = run(L"--debug");
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out, WRITING_DEFAULTS + "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
-    EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+    EXPECT_EQ(read_file(CONFIG_FILE_W), default_file_text(own_login()));
 }
 
 TEST_F(Run, OpensTheNewestProgramInTheEditor) {
@@ -212,7 +203,7 @@ TEST_F(Run, UndecodableFileIsKeptAsBackupAndDefaultsAreWritten) {
               "C:\\ProgramData\\brenwick\\Varnelo\\config.yml.bak\n" +
                   WRITING_DEFAULTS + "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
     EXPECT_EQ(read_file(CONFIG_DIR_W + L"\\config.yml.bak"), broken);
-    EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+    EXPECT_EQ(read_file(CONFIG_FILE_W), default_file_text(own_login()));
 }
 
 TEST_F(Run, UndecodableFileThatCannotBeMovedFailsTheLoad) {
@@ -252,7 +243,7 @@ TEST_F(Run, TwoRunsAtOnceKeepTheUsersFile) {
         EXPECT_EQ(a.exit_code, 0u) << a.err;
         EXPECT_EQ(b.exit_code, 0u) << b.err;
         EXPECT_EQ(read_file(CONFIG_DIR_W + L"\\config.yml.bak"), users);
-        EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+        EXPECT_EQ(read_file(CONFIG_FILE_W), default_file_text(own_login()));
     }
 }
 
@@ -307,7 +298,7 @@ TEST_F(Run, AnEmptyFileLeavesTheOlderBackupAlone) {
               "[DEBUG varnelo] missing field `cimco_path`\n" +
                   WRITING_DEFAULTS + "[WARN  varnelo] Директория не найдена.\n" + PROMPT);
     EXPECT_EQ(read_file(backup), "cimco_path: C:\\older.exe\n");
-    EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+    EXPECT_EQ(read_file(CONFIG_FILE_W), default_file_text(own_login()));
 }
 
 TEST_F(Run, AReadOnlyBackupGetsItsFlagBackWhenTheMoveFails) {
@@ -382,7 +373,7 @@ TEST_F(Run, ABackupThatCannotBeMadeSaysWhy) {
 TEST_F(Run, AFileThatStartsLikeTheDefaultsIsTheUsersAndIsBackedUp) {
     const std::wstring backup = CONFIG_DIR_W + L"\\config.yml.bak";
     const std::string older = "cimco_path: C:\\older.exe\n";
-    const std::string defaults = default_text(own_login());
+    const std::string defaults = default_file_text(own_login());
     const std::string only_nc = defaults.substr(0, defaults.find("- eia\n"));
     write_file(backup, older);
     write_file(CONFIG_FILE_W, only_nc);
@@ -431,7 +422,7 @@ TEST_F(Run, AFileThatHoldsNothingIsDeletedAndTheBackupStays) {
                   "[WARN  varnelo] Директория не найдена.\n" +
                       PROMPT);
         EXPECT_EQ(read_file(backup), "cimco_path: C:\\older.exe\n");
-        EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+        EXPECT_EQ(read_file(CONFIG_FILE_W), default_file_text(own_login()));
     }
 }
 
@@ -440,7 +431,7 @@ TEST_F(Run, AFileThatHoldsNothingIsDeletedAndTheBackupStays) {
 TEST_F(Run, ALeftoverNewFileIsDeletedBeforeTheDefaultsAreWritten) {
     const std::wstring leftover = CONFIG_FILE_W + L".new";
     const std::wstring beside = CONFIG_FILE_W + L".new.old";
-    const std::string defaults = default_text(own_login());
+    const std::string defaults = default_file_text(own_login());
     for (DWORD attributes : {DWORD(FILE_ATTRIBUTE_NORMAL), DWORD(FILE_ATTRIBUTE_READONLY)}) {
         SCOPED_TRACE(attributes);
         clean_config_dir();
@@ -472,7 +463,7 @@ TEST_F(Run, ResetDeletesTheFileAfterLoadingIt) {
 
     ProcessResult next = run(L"");  // the next run writes the defaults again
     EXPECT_EQ(next.exit_code, 0u);
-    EXPECT_EQ(read_file(CONFIG_FILE_W), default_text(own_login()));
+    EXPECT_EQ(read_file(CONFIG_FILE_W), default_file_text(own_login()));
 }
 
 TEST_F(Run, ResetOnABrokenFileStillEndsWithItsError) {

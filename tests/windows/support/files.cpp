@@ -9,18 +9,6 @@ namespace fs = std::filesystem;
 
 namespace varnelo::test {
 
-void remove_tree(const std::wstring& path) {
-    std::error_code ec;
-    // Read-only files would stop remove_all; clear the flag first.
-    if (fs::is_directory(path, ec)) {
-        for (const auto& e : fs::recursive_directory_iterator(path, ec))
-            SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    } else {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    fs::remove_all(path, ec);
-}
-
 std::wstring fresh_temp_dir(const std::wstring& name) {
     wchar_t tmp[MAX_PATH + 1];
     GetTempPathW(MAX_PATH + 1, tmp);
@@ -29,19 +17,6 @@ std::wstring fresh_temp_dir(const std::wstring& name) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir;
-}
-
-std::string read_file(const std::wstring& path, bool* ok) {
-    std::string bytes;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (ok) *ok = f != INVALID_HANDLE_VALUE;
-    if (f == INVALID_HANDLE_VALUE) return bytes;
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
-    CloseHandle(f);
-    return bytes;
 }
 
 void write_file(const std::wstring& path, const std::string& bytes) {

@@ -6,20 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "support/file_basics.hpp"
+
 namespace varnelo::test {
 
 /// The machine-wide configuration folder and file, as the tool uses them.
 inline const std::wstring CONFIG_DIR_W = L"C:\\ProgramData\\brenwick\\Varnelo";
 inline const std::wstring CONFIG_FILE_W = CONFIG_DIR_W + L"\\config.yml";
 
-/// Removes a file or a folder with everything in it; absent is fine.
-void remove_tree(const std::wstring& path);
-
 /// A fresh, empty folder under the temporary folder.
 std::wstring fresh_temp_dir(const std::wstring& name);
-
-/// Whole file as bytes; nothing when it cannot be read.
-std::string read_file(const std::wstring& path, bool* ok = nullptr);
 
 /// Writes bytes, creating missing parent folders.
 void write_file(const std::wstring& path, const std::string& bytes);
