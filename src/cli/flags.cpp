@@ -19,12 +19,6 @@ std::optional<FlagId> find_short(char32_t letter) {
     return std::nullopt;
 }
 
-std::u32string code_points(std::string_view utf8) {
-    std::u32string out;
-    for (std::size_t pos = 0; pos < utf8.size();) out.push_back(text::next_code_point(utf8, pos));
-    return out;
-}
-
 // The usage line names what was met so far, each flag once, then `extra`.
 std::vector<FlagId> met_then(std::vector<FlagId> met, std::optional<FlagId> extra) {
     if (extra && std::find(met.begin(), met.end(), *extra) == met.end()) met.push_back(*extra);
@@ -171,12 +165,12 @@ Similarity jaro_similarity(std::u32string_view a, std::u32string_view b) {
 }
 
 std::optional<FlagId> suggest_long_flag(std::string_view typed) {
-    const std::u32string name = code_points(typed);
+    const std::u32string name = text::code_points(typed);
     const Similarity threshold{7, 10};
     std::optional<FlagId> best;
     Similarity best_score;
     for (const FlagSpec& f : FLAGS) {
-        Similarity score = jaro_similarity(name, code_points(f.long_name));
+        Similarity score = jaro_similarity(name, text::code_points(f.long_name));
         if (!(threshold < score)) continue;
         // Not below the best so far: a later flag wins a tie.
         if (!best || !(score < best_score)) {

@@ -9,6 +9,7 @@
 #include "config/yaml_writer.hpp"
 #include "log/debug_description.hpp"
 #include "log/log.hpp"
+#include "text/utf.hpp"
 
 namespace varnelo {
 namespace {
@@ -53,7 +54,7 @@ std::expected<void, ConfigLoadError> write_default_file(ConfigFiles& files,
 // Nothing but spaces, tabs, line ends and NUL bytes (after a byte-order
 // mark): there is nothing in it to keep.
 bool holds_nothing(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (bytes.starts_with(text::UTF8_BOM)) bytes.remove_prefix(text::UTF8_BOM.size());
     using namespace std::string_view_literals;
     return bytes.find_first_not_of(" \t\r\n\0"sv) == std::string_view::npos;
 }

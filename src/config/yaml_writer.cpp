@@ -71,10 +71,8 @@ public:
         constexpr char32_t FIRST = 0xE000, LAST = 0xF8FF;  // the private-use area
         std::vector<bool> taken(LAST - FIRST + 1);
         auto note = [&](std::string_view text) {
-            for (std::size_t pos = 0; pos < text.size();) {
-                char32_t cp = text::next_code_point(text, pos);
+            for (char32_t cp : text::code_points(text))
                 if (cp >= FIRST && cp <= LAST) taken[cp - FIRST] = true;
-            }
         };
         note(config.cimco_path);
         note(config.fallback_program);

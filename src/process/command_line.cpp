@@ -1,6 +1,7 @@
 #include "process/command_line.hpp"
 
 #include "text/path.hpp"
+#include "text/unicode.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
@@ -25,10 +26,9 @@ IoError bad_batch_argument() {
 // encode_batch_argument.
 constexpr std::string_view PERCENT_ESCAPE = "%%cd:~,%";
 
+using text::ascii_lower;
 using text::is_separator;
 using text::join_path;
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
 bool ends_with_no_case(std::string_view text, std::string_view lower_suffix) {
     if (text.size() < lower_suffix.size()) return false;
@@ -135,7 +135,7 @@ std::string opened_file_path(std::string_view path) {
     // The stream suffix is the file system's own syntax and counts under
     // every prefix; trailing dots and spaces go only where the path is normalised.
     const bool normalised = !is_unnormalised(path);
-    std::size_t separator = path.find_last_of("\\/");
+    std::size_t separator = text::last_separator(path);
     std::size_t name_start = separator == std::string_view::npos ? 0 : separator + 1;
     std::string_view kept = path;
     for (;;) {

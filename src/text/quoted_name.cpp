@@ -56,16 +56,12 @@ void append_unicode_escape(std::string& out, char32_t cp) {
 std::string quoted_name(std::u16string_view name) {
     std::string out = "\"";
     out.reserve(name.size() + 2);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char16_t u = name[i];
-        if (is_high_surrogate(u) && i + 1 < name.size() && is_low_surrogate(name[i + 1])) {
-            append_quoted_char(out, combine_surrogates(u, name[i + 1]));
-            ++i;
-        } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
-            append_unicode_escape(out, u);  // an unpaired surrogate has no text form
-        } else {
-            append_quoted_char(out, u);
-        }
+    for (std::size_t pos = 0; pos < name.size();) {
+        Utf16CodePoint u = next_utf16_code_point(name, pos);
+        if (u.unpaired)
+            append_unicode_escape(out, u.value);  // an unpaired surrogate has no text form
+        else
+            append_quoted_char(out, u.value);
     }
     out += '"';
     return out;
