@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "text/escape.hpp"
 #include "text/unicode.hpp"
 
 namespace varnelo {
@@ -15,18 +16,6 @@ std::string grave(std::string_view name) {
     std::string out(1, '`');
     out.append(name);
     out.push_back('`');
-    return out;
-}
-
-// A text as a wrong-kind message shows it: in double quotes, with double
-// quotes and backslashes escaped.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out.push_back('\\');
-        out.push_back(c);
-    }
-    out.push_back('"');
     return out;
 }
 
@@ -63,7 +52,8 @@ std::expected<bool, ConfigLoadError> flag_of(const ConfigValue& value, std::stri
         std::string word = text::to_lower_full(*s);
         if (word == "1" || word == "true" || word == "on" || word == "yes") return true;
         if (word == "0" || word == "false" || word == "off" || word == "no") return false;
-        return std::unexpected(wrong_kind("string " + quoted(word), "a boolean", key, value));
+        return std::unexpected(wrong_kind("string " + text::quoted_escaping_quotes_only(word),
+                                          "a boolean", key, value));
     }
     return std::unexpected(wrong_kind(*unusable_kind(value), "a boolean", key, value));
 }
@@ -74,7 +64,7 @@ std::expected<std::vector<std::string>, ConfigLoadError> list_of(const ConfigVal
     if (!list) {
         std::string found;
         if (const std::string* s = value.as_text())
-            found = "string " + quoted(*s);
+            found = "string " + text::quoted_escaping_quotes_only(*s);
         else if (const bool* b = value.as_bool())
             found = "boolean " + grave(*b ? "true" : "false");
         else if (const std::int64_t* i = value.as_int())
