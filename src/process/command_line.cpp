@@ -1,5 +1,6 @@
 #include "process/command_line.hpp"
 
+#include "base/nul_byte.hpp"
 #include "text/path.hpp"
 #include "text/unicode.hpp"
 #include "text/utf.hpp"
@@ -7,9 +8,6 @@
 namespace varnelo {
 namespace {
 
-IoError nul_byte() {
-    return IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
-}
 IoError no_file_name() {
     return IoError::fixed(ErrorKind::InvalidInput, "program path has no file name");
 }
@@ -197,9 +195,8 @@ std::expected<std::string, IoError> encode_batch_argument(std::string_view argum
 
 std::expected<std::string, IoError> program_command_line(std::string_view program,
                                                          std::string_view argument) {
-    if (program.find('\0') != std::string_view::npos ||
-        argument.find('\0') != std::string_view::npos)
-        return std::unexpected(nul_byte());
+    if (StepOutcome clean = refuse_nul_bytes({program, argument}); !clean)
+        return std::unexpected(clean.error());
     std::string line;
     line.reserve(program.size() + argument.size() + 5);
     line.append("\"").append(program).append("\" ").append(quote_argument(argument));
@@ -208,9 +205,8 @@ std::expected<std::string, IoError> program_command_line(std::string_view progra
 
 std::expected<std::string, IoError> batch_command_line(std::string_view batch_path,
                                                        std::string_view argument) {
-    if (batch_path.find('\0') != std::string_view::npos ||
-        argument.find('\0') != std::string_view::npos)
-        return std::unexpected(nul_byte());
+    if (StepOutcome clean = refuse_nul_bytes({batch_path, argument}); !clean)
+        return std::unexpected(clean.error());
     if (batch_path.find('"') != std::string_view::npos || batch_path.ends_with('\\'))
         return std::unexpected(bad_batch_path());
     std::expected<std::string, IoError> encoded = encode_batch_argument(argument);
@@ -231,9 +227,8 @@ std::expected<std::string, IoError> batch_command_line(std::string_view batch_pa
 std::expected<LaunchPlan, IoError> plan_launch(std::string_view program, std::string_view argument,
                                                const ProgramSearch& search) {
     // Checked before the lookup: a name cut short at the NUL could find another file.
-    if (program.find('\0') != std::string_view::npos ||
-        argument.find('\0') != std::string_view::npos)
-        return std::unexpected(nul_byte());
+    if (StepOutcome clean = refuse_nul_bytes({program, argument}); !clean)
+        return std::unexpected(clean.error());
     std::expected<std::string, IoError> found = find_program_file(program, search);
     if (!found) return std::unexpected(found.error());
 
