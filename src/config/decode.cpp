@@ -140,24 +140,26 @@ std::expected<AppConfig, ConfigLoadError> decode_config(const ConfigValue& root)
         const ConfigValue* autoclose;
     } found{};
     const std::pair<std::string_view, const ConfigValue**> fields[] = {
-        {"cimco_path", &found.cimco_path},   {"fallback_program", &found.fallback_program},
-        {"output_path", &found.output_path}, {"support_extensions", &found.support_extensions},
-        {"autoclose", &found.autoclose},
+        {config_key::CIMCO_PATH, &found.cimco_path},
+        {config_key::FALLBACK_PROGRAM, &found.fallback_program},
+        {config_key::OUTPUT_PATH, &found.output_path},
+        {config_key::SUPPORT_EXTENSIONS, &found.support_extensions},
+        {config_key::AUTOCLOSE, &found.autoclose},
     };
     for (const auto& [name, slot] : fields) {
         *slot = root.find(name);
         if (!*slot) return std::unexpected(ConfigLoadError{"missing field " + grave(name)});
     }
 
-    auto cimco_path = text_of(*found.cimco_path, "cimco_path");
+    auto cimco_path = text_of(*found.cimco_path, config_key::CIMCO_PATH);
     if (!cimco_path) return std::unexpected(cimco_path.error());
-    auto fallback_program = text_of(*found.fallback_program, "fallback_program");
+    auto fallback_program = text_of(*found.fallback_program, config_key::FALLBACK_PROGRAM);
     if (!fallback_program) return std::unexpected(fallback_program.error());
-    auto output_path = text_of(*found.output_path, "output_path");
+    auto output_path = text_of(*found.output_path, config_key::OUTPUT_PATH);
     if (!output_path) return std::unexpected(output_path.error());
-    auto support_extensions = list_of(*found.support_extensions, "support_extensions");
+    auto support_extensions = list_of(*found.support_extensions, config_key::SUPPORT_EXTENSIONS);
     if (!support_extensions) return std::unexpected(support_extensions.error());
-    auto autoclose = flag_of(*found.autoclose, "autoclose");
+    auto autoclose = flag_of(*found.autoclose, config_key::AUTOCLOSE);
     if (!autoclose) return std::unexpected(autoclose.error());
     return AppConfig{std::move(*cimco_path), std::move(*fallback_program), std::move(*output_path),
                      std::move(*support_extensions), *autoclose};

@@ -98,8 +98,8 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
             // Nothing is written into a folder that someone else can change.
             std::optional<ConfigLoadError> refused = untrusted_folders(files, false);
             if (refused) return std::unexpected(*refused);
-            std::expected<std::string, ConfigLoadError> text = config_to_yaml(defaults());
-            if (!text) return std::unexpected(text.error());
+            std::expected<std::string, YamlWriteError> text = config_to_yaml(defaults());
+            if (!text) return std::unexpected(ConfigLoadError{text.error().message});
             write_default_file(files, *text);
         }
 
@@ -112,18 +112,12 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
 
         std::expected<ConfigValue, ConfigLoadError> tree =
             parse_config_text(found->bytes, found->name_in_messages);
-        if (!tree) {
-            // A file that does not parse stays as it is, for the user to
-            // mend; one that holds nothing has nothing to mend.
-            if (!holds_nothing(found->bytes)) return std::unexpected(tree.error());
-            LOG_WARN("Ошибка при чтении файла конфигурации");
-            LOG_DEBUG(tree.error().message);
-            last_error = tree.error();
-            if (set_aside(*found) == SetAside::Failed) return std::unexpected(*last_error);
-            continue;
-        }
+        // A file that does not parse stays as it is, for the user to mend;
+        // one that holds nothing has nothing to mend.
+        if (!tree && !holds_nothing(found->bytes)) return std::unexpected(tree.error());
 
-        std::expected<AppConfig, ConfigLoadError> config = decode_config(*tree);
+        std::expected<AppConfig, ConfigLoadError> config =
+            tree ? decode_config(*tree) : std::unexpected(tree.error());
         if (config) return config;
 
         LOG_WARN("Ошибка при чтении файла конфигурации");
