@@ -1,6 +1,6 @@
 #include "cli/words.hpp"
 
-#include "cli/flags.hpp"
+#include "cli/version.hpp"
 #include "text/path.hpp"
 #include "text/utf.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/similarity.hpp"
 #include "cli/words.hpp"
 #include "text/utf.hpp"
 
