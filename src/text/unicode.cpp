@@ -51,8 +51,7 @@ std::u32string to_lower_full(std::u32string_view text) {
 }
 
 std::string to_lower_full(std::string_view utf8) {
-    std::u32string lowered;
-    for (char32_t cp : code_points(utf8)) append_lower(lowered, cp);
+    std::u32string lowered = to_lower_full(code_points(utf8));
     std::string out;
     out.reserve(utf8.size());
     for (char32_t cp : lowered) append_utf8(out, cp);
