@@ -89,6 +89,7 @@ TEST(Utf, CodePoints) {
         {"\xE0\x9F\xBF", {R, R, R}},  // overlong
         {"\xED\x9F\xBF", U"\xD7FF"},
         {"\xED\xA0\x80", {R, R, R}},  // an encoded surrogate
+        {"\xED\xBF\xBF", {R, R, R}},
         {"\xEE\x80\x80", U"\xE000"},
         {"\xEF\xBF\xBF", U"\xFFFF"},
         {"\x80\xA0\x80", {R, R, R}},
