@@ -95,6 +95,7 @@ TEST(Utf, CodePoints) {
         {"\x80\xA0\x80", {R, R, R}},
         {"\xF0\x90\x80\x80", U"\x10000"},
         {"\xF0\x8F\xBF\xBF", {R, R, R, R}},  // overlong
+        {"\xF3\xA0\x81\x81", U"\xE0041"},
         {"\xF4\x8F\xBF\xBF", U"\x10FFFF"},
         {"\xF4\x90\x80\x80", {R, R, R, R}},  // beyond Unicode
         {"\xF8\x90\x80\x80", {R, R, R, R}},
