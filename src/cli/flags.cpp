@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/similarity.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
@@ -17,12 +18,6 @@ std::optional<FlagId> find_short(char32_t letter) {
     for (const FlagSpec& f : FLAGS)
         if (char32_t(f.short_name) == letter) return f.id;
     return std::nullopt;
-}
-
-std::u32string code_points(std::string_view utf8) {
-    std::u32string out;
-    for (std::size_t pos = 0; pos < utf8.size();) out.push_back(text::next_code_point(utf8, pos));
-    return out;
 }
 
 // The usage line names what was met so far, each flag once, then `extra`.
@@ -111,6 +106,14 @@ private:
 
 }  // namespace
 
+// flag_spec finds a flag's entry at the place its FlagId gives.
+static_assert(FLAGS.size() == std::size_t(FlagId::Version) + 1);
+static_assert([] {
+    for (std::size_t i = 0; i < FLAGS.size(); ++i)
+        if (std::size_t(FLAGS[i].id) != i) return false;
+    return true;
+}());
+
 const FlagSpec& flag_spec(FlagId id) { return FLAGS[std::size_t(id)]; }
 
 ParseOutcome parse_flags(std::span<const std::u16string> words) {
@@ -136,47 +139,13 @@ ParseOutcome parse_flags(std::span<const std::u16string> words) {
     return reader.args();
 }
 
-Similarity jaro_similarity(std::u32string_view a, std::u32string_view b) {
-    if (a.empty() && b.empty()) return {1, 1};
-    if (a.empty() || b.empty()) return {0, 1};
-    const std::size_t longer = std::max(a.size(), b.size());
-    const std::size_t window = longer / 2 > 0 ? longer / 2 - 1 : 0;
-    std::vector<bool> a_matched(a.size()), b_matched(b.size());
-    std::int64_t matches = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        std::size_t lo = i > window ? i - window : 0;
-        std::size_t hi = std::min(b.size(), i + window + 1);
-        for (std::size_t j = lo; j < hi; ++j) {
-            if (!b_matched[j] && a[i] == b[j]) {
-                a_matched[i] = b_matched[j] = true;
-                ++matches;
-                break;
-            }
-        }
-    }
-    if (matches == 0) return {0, 1};
-    // Matched characters out of order, taken pairwise.
-    std::int64_t out_of_order = 0;
-    for (std::size_t i = 0, j = 0; i < a.size(); ++i) {
-        if (!a_matched[i]) continue;
-        while (!b_matched[j]) ++j;
-        if (a[i] != b[j]) ++out_of_order;
-        ++j;
-    }
-    const std::int64_t t = out_of_order / 2;
-    const std::int64_t la = std::int64_t(a.size()), lb = std::int64_t(b.size());
-    // (m/la + m/lb + (m-t)/m) / 3 over one common denominator
-    return {matches * matches * lb + matches * matches * la + (matches - t) * la * lb,
-            3 * la * lb * matches};
-}
-
 std::optional<FlagId> suggest_long_flag(std::string_view typed) {
-    const std::u32string name = code_points(typed);
+    const std::u32string name = text::code_points(typed);
     const Similarity threshold{7, 10};
     std::optional<FlagId> best;
     Similarity best_score;
     for (const FlagSpec& f : FLAGS) {
-        Similarity score = jaro_similarity(name, code_points(f.long_name));
+        Similarity score = jaro_similarity(name, text::code_points(f.long_name));
         if (!(threshold < score)) continue;
         // Not below the best so far: a later flag wins a tie.
         if (!best || !(score < best_score)) {

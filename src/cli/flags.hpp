@@ -12,12 +12,8 @@
 #include <vector>
 
 #include "cli/args.hpp"
-#include "varnelo_version.h"
 
 namespace varnelo {
-
-inline constexpr std::string_view COMMAND_NAME = "varnelo";
-inline constexpr std::string_view VERSION = VARNELO_VERSION_TEXT;
 
 /// Every flag; the own flags first, in the order of Args, then help and version.
 enum class FlagId : std::uint8_t { Debug, Reset, Config, Help, Version };
@@ -73,23 +69,6 @@ using ParseOutcome = std::variant<Args, HelpRequested, VersionRequested, UsageEr
 
 /// Reads the words after the program word; the first word that decides ends it.
 ParseOutcome parse_flags(std::span<const std::u16string> words);
-
-/// Jaro similarity held as an exact fraction, so that equal scores tie exactly.
-struct Similarity {
-    std::int64_t num = 0;
-    std::int64_t den = 1;
-
-    double value() const { return double(num) / double(den); }
-    friend bool operator==(const Similarity& a, const Similarity& b) {
-        return a.num * b.den == b.num * a.den;
-    }
-    friend bool operator<(const Similarity& a, const Similarity& b) {
-        return a.num * b.den < b.num * a.den;
-    }
-};
-
-/// Jaro similarity over code points.
-Similarity jaro_similarity(std::u32string_view a, std::u32string_view b);
 
 /// The long flag most similar to a mistyped name (score above 0.7; on a tie
 /// the later flag), or nothing.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cli/version.hpp"
+
 namespace varnelo {
 namespace {
 

@@ -1,6 +1,6 @@
 #include "cli/words.hpp"
 
-#include "cli/flags.hpp"
+#include "cli/version.hpp"
 #include "text/path.hpp"
 #include "text/utf.hpp"
 
@@ -92,7 +92,7 @@ std::string invocation_name(std::u16string_view program_word) {
     // are skipped as a path reader would; ".." names no file.
     std::u16string_view last;
     while (!path.empty()) {
-        std::size_t sep = path.find_last_of(u"\\/");
+        std::size_t sep = text::last_separator(path);
         std::u16string_view part = sep == std::u16string_view::npos ? path : path.substr(sep + 1);
         path = sep == std::u16string_view::npos ? std::u16string_view() : path.substr(0, sep);
         if (part.empty() || part == u".") continue;

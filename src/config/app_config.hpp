@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/path.hpp"
+
 namespace varnelo {
 
 /// All settings of the tool, in the order of the keys in the file.
@@ -18,8 +20,19 @@ struct AppConfig {
     bool operator==(const AppConfig&) const = default;
 };
 
-inline constexpr std::string_view CONFIG_DIR = "C:\\ProgramData\\brenwick\\Varnelo\\";
+/// The keys of the file, one for each field, in the order of the fields.
+namespace config_key {
+inline constexpr std::string_view CIMCO_PATH = "cimco_path";
+inline constexpr std::string_view FALLBACK_PROGRAM = "fallback_program";
+inline constexpr std::string_view OUTPUT_PATH = "output_path";
+inline constexpr std::string_view SUPPORT_EXTENSIONS = "support_extensions";
+inline constexpr std::string_view AUTOCLOSE = "autoclose";
+}  // namespace config_key
+
 inline constexpr std::string_view CONFIG_PATH = "C:\\ProgramData\\brenwick\\Varnelo\\config.yml";
+/// The folder of CONFIG_PATH, with its final "\".
+inline constexpr std::string_view CONFIG_DIR =
+    CONFIG_PATH.substr(0, text::last_separator(CONFIG_PATH) + 1);
 
 /// Failure to read or decode the configuration file.
 struct ConfigLoadError {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "text/escape.hpp"
 #include "text/unicode.hpp"
 
 namespace varnelo {
@@ -15,18 +16,6 @@ std::string grave(std::string_view name) {
     std::string out(1, '`');
     out.append(name);
     out.push_back('`');
-    return out;
-}
-
-// A text as a wrong-kind message shows it: in double quotes, with double
-// quotes and backslashes escaped.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out.push_back('\\');
-        out.push_back(c);
-    }
-    out.push_back('"');
     return out;
 }
 
@@ -63,7 +52,8 @@ std::expected<bool, ConfigLoadError> flag_of(const ConfigValue& value, std::stri
         std::string word = text::to_lower_full(*s);
         if (word == "1" || word == "true" || word == "on" || word == "yes") return true;
         if (word == "0" || word == "false" || word == "off" || word == "no") return false;
-        return std::unexpected(wrong_kind("string " + quoted(word), "a boolean", key, value));
+        return std::unexpected(wrong_kind("string " + text::quoted_escaping_quotes_only(word),
+                                          "a boolean", key, value));
     }
     return std::unexpected(wrong_kind(*unusable_kind(value), "a boolean", key, value));
 }
@@ -74,7 +64,7 @@ std::expected<std::vector<std::string>, ConfigLoadError> list_of(const ConfigVal
     if (!list) {
         std::string found;
         if (const std::string* s = value.as_text())
-            found = "string " + quoted(*s);
+            found = "string " + text::quoted_escaping_quotes_only(*s);
         else if (const bool* b = value.as_bool())
             found = "boolean " + grave(*b ? "true" : "false");
         else if (const std::int64_t* i = value.as_int())
@@ -150,24 +140,26 @@ std::expected<AppConfig, ConfigLoadError> decode_config(const ConfigValue& root)
         const ConfigValue* autoclose;
     } found{};
     const std::pair<std::string_view, const ConfigValue**> fields[] = {
-        {"cimco_path", &found.cimco_path},   {"fallback_program", &found.fallback_program},
-        {"output_path", &found.output_path}, {"support_extensions", &found.support_extensions},
-        {"autoclose", &found.autoclose},
+        {config_key::CIMCO_PATH, &found.cimco_path},
+        {config_key::FALLBACK_PROGRAM, &found.fallback_program},
+        {config_key::OUTPUT_PATH, &found.output_path},
+        {config_key::SUPPORT_EXTENSIONS, &found.support_extensions},
+        {config_key::AUTOCLOSE, &found.autoclose},
     };
     for (const auto& [name, slot] : fields) {
         *slot = root.find(name);
         if (!*slot) return std::unexpected(ConfigLoadError{"missing field " + grave(name)});
     }
 
-    auto cimco_path = text_of(*found.cimco_path, "cimco_path");
+    auto cimco_path = text_of(*found.cimco_path, config_key::CIMCO_PATH);
     if (!cimco_path) return std::unexpected(cimco_path.error());
-    auto fallback_program = text_of(*found.fallback_program, "fallback_program");
+    auto fallback_program = text_of(*found.fallback_program, config_key::FALLBACK_PROGRAM);
     if (!fallback_program) return std::unexpected(fallback_program.error());
-    auto output_path = text_of(*found.output_path, "output_path");
+    auto output_path = text_of(*found.output_path, config_key::OUTPUT_PATH);
     if (!output_path) return std::unexpected(output_path.error());
-    auto support_extensions = list_of(*found.support_extensions, "support_extensions");
+    auto support_extensions = list_of(*found.support_extensions, config_key::SUPPORT_EXTENSIONS);
     if (!support_extensions) return std::unexpected(support_extensions.error());
-    auto autoclose = flag_of(*found.autoclose, "autoclose");
+    auto autoclose = flag_of(*found.autoclose, config_key::AUTOCLOSE);
     if (!autoclose) return std::unexpected(autoclose.error());
     return AppConfig{std::move(*cimco_path), std::move(*fallback_program), std::move(*output_path),
                      std::move(*support_extensions), *autoclose};

@@ -9,6 +9,7 @@
 #include "config/yaml_writer.hpp"
 #include "log/debug_description.hpp"
 #include "log/log.hpp"
+#include "text/utf.hpp"
 
 namespace varnelo {
 namespace {
@@ -53,7 +54,7 @@ std::expected<void, ConfigLoadError> write_default_file(ConfigFiles& files,
 // Nothing but spaces, tabs, line ends and NUL bytes (after a byte-order
 // mark): there is nothing in it to keep.
 bool holds_nothing(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (bytes.starts_with(text::UTF8_BOM)) bytes.remove_prefix(text::UTF8_BOM.size());
     using namespace std::string_view_literals;
     return bytes.find_first_not_of(" \t\r\n\0"sv) == std::string_view::npos;
 }
@@ -97,8 +98,8 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
             // Nothing is written into a folder that someone else can change.
             std::optional<ConfigLoadError> refused = untrusted_folders(files, false);
             if (refused) return std::unexpected(*refused);
-            std::expected<std::string, ConfigLoadError> text = config_to_yaml(defaults());
-            if (!text) return std::unexpected(text.error());
+            std::expected<std::string, YamlWriteError> text = config_to_yaml(defaults());
+            if (!text) return std::unexpected(ConfigLoadError{text.error().message});
             write_default_file(files, *text);
         }
 
@@ -111,18 +112,12 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
         }
 
         const std::expected<ConfigValue, ConfigLoadError>& tree = found->tree;
-        if (!tree) {
-            // A file that does not parse stays as it is, for the user to
-            // mend; one that holds nothing has nothing to mend.
-            if (!holds_nothing(found->bytes)) return std::unexpected(tree.error());
-            LOG_WARN("Ошибка при чтении файла конфигурации");
-            LOG_DEBUG(tree.error().message);
-            last_error = tree.error();
-            if (set_aside(*found) == SetAside::Failed) return std::unexpected(*last_error);
-            continue;
-        }
+        // A file that does not parse stays as it is, for the user to mend;
+        // one that holds nothing has nothing to mend.
+        if (!tree && !holds_nothing(found->bytes)) return std::unexpected(tree.error());
 
-        std::expected<AppConfig, ConfigLoadError> config = decode_config(*tree);
+        std::expected<AppConfig, ConfigLoadError> config =
+            tree ? decode_config(*tree) : std::unexpected(tree.error());
         if (config) return config;
 
         LOG_WARN("Ошибка при чтении файла конфигурации");

@@ -14,20 +14,17 @@
 #include <unordered_map>
 #include <utility>
 
+#include "text/unicode.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
 namespace {
 
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool ascii_iequals(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
+    return std::ranges::equal(
+        a, b, [](char x, char y) { return text::ascii_lower(x) == text::ascii_lower(y); });
 }
 
 template <class Pred>
@@ -430,7 +427,7 @@ std::expected<ConfigValue, ConfigLoadError> parse_config_text(std::string_view b
                                                               std::string_view file_name) {
     if (!text::is_valid_utf8(bytes))
         return std::unexpected(ConfigLoadError{"stream did not contain valid UTF-8"});
-    if (bytes.starts_with(UTF8_BOM)) bytes.remove_prefix(UTF8_BOM.size());
+    if (bytes.starts_with(text::UTF8_BOM)) bytes.remove_prefix(text::UTF8_BOM.size());
     try {
         return TreeBuilder(bytes, file_name).run();
     } catch (const std::bad_alloc&) {

@@ -59,9 +59,9 @@ public:
         return yaml_emitter_emit(emitter_.get(), &event) != 0;
     }
 
-    ConfigLoadError error() const {
-        if (failed_event_) return ConfigLoadError{"text is not valid UTF-8"};
-        return ConfigLoadError{emitter_->problem ? emitter_->problem : "cannot write YAML"};
+    YamlWriteError error() const {
+        if (failed_event_) return YamlWriteError{"text is not valid UTF-8"};
+        return YamlWriteError{emitter_->problem ? emitter_->problem : "cannot write YAML"};
     }
 
 private:
@@ -80,10 +80,8 @@ public:
         constexpr char32_t FIRST = 0xE000, LAST = 0xF8FF;  // the private-use area
         std::vector<bool> taken(LAST - FIRST + 1);
         auto note = [&](std::string_view text) {
-            for (std::size_t pos = 0; pos < text.size();) {
-                char32_t cp = text::next_code_point(text, pos);
+            for (char32_t cp : text::code_points(text))
                 if (cp >= FIRST && cp <= LAST) taken[cp - FIRST] = true;
-            }
         };
         note(config.cimco_path);
         note(config.fallback_program);
@@ -152,10 +150,10 @@ bool emit_text(Emitter& e, AstralStandIn& astral, std::string_view text) {
 
 }  // namespace
 
-std::expected<std::string, ConfigLoadError> config_to_yaml(const AppConfig& config) {
+std::expected<std::string, YamlWriteError> config_to_yaml(const AppConfig& config) {
     std::string out;
     Emitter e(out);
-    if (!e.ready()) return std::unexpected(ConfigLoadError{"cannot set up the YAML writer"});
+    if (!e.ready()) return std::unexpected(YamlWriteError{"cannot set up the YAML writer"});
     AstralStandIn astral(config);
     auto scalar = [&](std::string_view value) { return emit_text(e, astral, value); };
     yaml_event_t ev;
@@ -167,15 +165,17 @@ std::expected<std::string, ConfigLoadError> config_to_yaml(const AppConfig& conf
               e.emit(yaml_mapping_start_event_initialize(&ev, nullptr, nullptr, 1,
                                                          YAML_BLOCK_MAPPING_STYLE),
                      ev) &&
-              pair("cimco_path", config.cimco_path) &&
-              pair("fallback_program", config.fallback_program) &&
-              pair("output_path", config.output_path) && scalar("support_extensions") &&
+              pair(config_key::CIMCO_PATH, config.cimco_path) &&
+              pair(config_key::FALLBACK_PROGRAM, config.fallback_program) &&
+              pair(config_key::OUTPUT_PATH, config.output_path) &&
+              scalar(config_key::SUPPORT_EXTENSIONS) &&
               e.emit(yaml_sequence_start_event_initialize(&ev, nullptr, nullptr, 1,
                                                           YAML_BLOCK_SEQUENCE_STYLE),
                      ev);
     for (const std::string& extension : config.support_extensions) ok = ok && scalar(extension);
     std::string_view autoclose = config.autoclose ? "true" : "false";
-    ok = ok && e.emit(yaml_sequence_end_event_initialize(&ev), ev) && scalar("autoclose") &&
+    ok = ok && e.emit(yaml_sequence_end_event_initialize(&ev), ev) &&
+         scalar(config_key::AUTOCLOSE) &&
          e.emit(yaml_scalar_event_initialize(&ev, nullptr, nullptr, bytes_of(autoclose),
                                              int(autoclose.size()), 1, 0, YAML_PLAIN_SCALAR_STYLE),
                 ev) &&
@@ -183,7 +183,7 @@ std::expected<std::string, ConfigLoadError> config_to_yaml(const AppConfig& conf
          e.emit(yaml_document_end_event_initialize(&ev, 1), ev) &&
          e.emit(yaml_stream_end_event_initialize(&ev), ev);
     if (!ok) return std::unexpected(e.error());
-    if (!astral.restore(out)) return std::unexpected(ConfigLoadError{"cannot write YAML"});
+    if (!astral.restore(out)) return std::unexpected(YamlWriteError{"cannot write YAML"});
     return out;
 }
 

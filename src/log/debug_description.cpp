@@ -2,43 +2,10 @@
 
 #include <utility>
 
-#include "text/quoted_name.hpp"
+#include "text/escape.hpp"
 
 namespace varnelo {
 namespace {
-
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    text::append_unicode_escape(out, c);
-                } else {
-                    out += char(c);
-                }
-        }
-    }
-    return out + "\"";
-}
 
 // Every line indented by four spaces, the last one followed by a comma.
 std::string nested(const std::string& block) {
@@ -61,10 +28,10 @@ std::string debug_description(const IoError& error) {
     if (error.code) {
         return "Os {\n    code: " + std::to_string(*error.code) +
                ",\n    kind: " + std::string(kind_name(error.kind)) +
-               ",\n    message: " + quoted(error.message) + ",\n}";
+               ",\n    message: " + text::quoted_escaping_controls(error.message) + ",\n}";
     }
     return "Error {\n    kind: " + std::string(kind_name(error.kind)) +
-           ",\n    message: " + quoted(error.message) + ",\n}";
+           ",\n    message: " + text::quoted_escaping_controls(error.message) + ",\n}";
 }
 
 std::string debug_description(const StepOutcome& outcome) {

@@ -1,14 +1,13 @@
 #include "process/command_line.hpp"
 
+#include "base/nul_byte.hpp"
 #include "text/path.hpp"
+#include "text/unicode.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
 namespace {
 
-IoError nul_byte() {
-    return IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
-}
 IoError no_file_name() {
     return IoError::fixed(ErrorKind::InvalidInput, "program path has no file name");
 }
@@ -25,10 +24,9 @@ IoError bad_batch_argument() {
 // encode_batch_argument.
 constexpr std::string_view PERCENT_ESCAPE = "%%cd:~,%";
 
+using text::ascii_lower;
 using text::is_separator;
 using text::join_path;
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
 bool ends_with_no_case(std::string_view text, std::string_view lower_suffix) {
     if (text.size() < lower_suffix.size()) return false;
@@ -135,7 +133,7 @@ std::string opened_file_path(std::string_view path) {
     // The stream suffix is the file system's own syntax and counts under
     // every prefix; trailing dots and spaces go only where the path is normalised.
     const bool normalised = !is_unnormalised(path);
-    std::size_t separator = path.find_last_of("\\/");
+    std::size_t separator = text::last_separator(path);
     std::size_t name_start = separator == std::string_view::npos ? 0 : separator + 1;
     std::string_view kept = path;
     for (;;) {
@@ -197,9 +195,8 @@ std::expected<std::string, IoError> encode_batch_argument(std::string_view argum
 
 std::expected<std::string, IoError> program_command_line(std::string_view program,
                                                          std::string_view argument) {
-    if (program.find('\0') != std::string_view::npos ||
-        argument.find('\0') != std::string_view::npos)
-        return std::unexpected(nul_byte());
+    if (StepOutcome clean = refuse_nul_bytes({program, argument}); !clean)
+        return std::unexpected(clean.error());
     std::string line;
     line.reserve(program.size() + argument.size() + 5);
     line.append("\"").append(program).append("\" ").append(quote_argument(argument));
@@ -208,9 +205,8 @@ std::expected<std::string, IoError> program_command_line(std::string_view progra
 
 std::expected<std::string, IoError> batch_command_line(std::string_view batch_path,
                                                        std::string_view argument) {
-    if (batch_path.find('\0') != std::string_view::npos ||
-        argument.find('\0') != std::string_view::npos)
-        return std::unexpected(nul_byte());
+    if (StepOutcome clean = refuse_nul_bytes({batch_path, argument}); !clean)
+        return std::unexpected(clean.error());
     if (batch_path.find('"') != std::string_view::npos || batch_path.ends_with('\\'))
         return std::unexpected(bad_batch_path());
     std::expected<std::string, IoError> encoded = encode_batch_argument(argument);
@@ -231,9 +227,8 @@ std::expected<std::string, IoError> batch_command_line(std::string_view batch_pa
 std::expected<LaunchPlan, IoError> plan_launch(std::string_view program, std::string_view argument,
                                                const ProgramSearch& search) {
     // Checked before the lookup: a name cut short at the NUL could find another file.
-    if (program.find('\0') != std::string_view::npos ||
-        argument.find('\0') != std::string_view::npos)
-        return std::unexpected(nul_byte());
+    if (StepOutcome clean = refuse_nul_bytes({program, argument}); !clean)
+        return std::unexpected(clean.error());
     std::expected<std::string, IoError> found = find_program_file(program, search);
     if (!found) return std::unexpected(found.error());
 

@@ -11,7 +11,7 @@ std::string join_path(std::string_view folder, std::string_view name) {
 }
 
 std::string parent_folder(std::string_view path) {
-    std::size_t last = path.find_last_of("\\/");
+    std::size_t last = last_separator(path);
     if (last == std::string_view::npos) return {};
     return std::string(path.substr(0, last + 1));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The few rules of Windows paths the program needs, in one place: separators,
-// drive prefixes, joining a folder and a name, the folder part of a path.
+// The few rules of Windows paths the program needs, in one place: separators
+// and where the last one stands, drive prefixes, joining a folder and a name,
+// the folder part of a path.
 
 #include <string>
 #include <string_view>
@@ -11,6 +12,14 @@ namespace varnelo::text {
 template <class Char>
 constexpr bool is_separator(Char c) {
     return c == Char('\\') || c == Char('/');
+}
+
+/// Where the last "\" or "/" of a path stands, or npos when it has none.
+template <class Char>
+constexpr std::size_t last_separator(std::basic_string_view<Char> path) {
+    for (std::size_t i = path.size(); i > 0; --i)
+        if (is_separator(path[i - 1])) return i - 1;
+    return std::basic_string_view<Char>::npos;
 }
 
 /// The path starts with a drive letter and its colon ("C:", "c:\x").

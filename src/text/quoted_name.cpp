@@ -1,5 +1,6 @@
 #include "text/quoted_name.hpp"
 
+#include "text/escape.hpp"
 #include "text/unicode.hpp"
 #include "text/utf.hpp"
 
@@ -7,27 +8,9 @@ namespace varnelo::text {
 namespace {
 
 void append_quoted_char(std::string& out, char32_t cp) {
-    switch (cp) {
-        case U'\\':
-            out += "\\\\";
-            return;
-        case U'"':
-            out += "\\\"";
-            return;
-        case U'\t':
-            out += "\\t";
-            return;
-        case U'\r':
-            out += "\\r";
-            return;
-        case U'\n':
-            out += "\\n";
-            return;
-        case U'\0':
-            out += "\\0";
-            return;
-        default:
-            break;
+    if (std::string_view escape = backslash_escape(cp); !escape.empty()) {
+        out += escape;
+        return;
     }
     // A combining mark is escaped wherever it stands: shown raw right after
     // the opening quote or an escape it would attach to them.
@@ -40,32 +23,15 @@ void append_quoted_char(std::string& out, char32_t cp) {
 
 }  // namespace
 
-void append_unicode_escape(std::string& out, char32_t cp) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = HEX[cp & 0xF];
-        cp >>= 4;
-    } while (cp != 0);
-    out += "\\u{";
-    while (n > 0) out += digits[--n];
-    out += '}';
-}
-
 std::string quoted_name(std::u16string_view name) {
     std::string out = "\"";
     out.reserve(name.size() + 2);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char16_t u = name[i];
-        if (is_high_surrogate(u) && i + 1 < name.size() && is_low_surrogate(name[i + 1])) {
-            append_quoted_char(out, combine_surrogates(u, name[i + 1]));
-            ++i;
-        } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
-            append_unicode_escape(out, u);  // an unpaired surrogate has no text form
-        } else {
-            append_quoted_char(out, u);
-        }
+    for (std::size_t pos = 0; pos < name.size();) {
+        Utf16CodePoint u = next_utf16_code_point(name, pos);
+        if (u.unpaired)
+            append_unicode_escape(out, u.value);  // an unpaired surrogate has no text form
+        else
+            append_quoted_char(out, u.value);
     }
     out += '"';
     return out;

@@ -12,7 +12,4 @@ namespace varnelo::text {
 /// grapheme extenders and unpaired surrogates are \u{hex}.
 std::string quoted_name(std::u16string_view name);
 
-/// Appends \u{hex} for a code point: lower-case hexadecimal, no leading zeros.
-void append_unicode_escape(std::string& out, char32_t cp);
-
 }  // namespace varnelo::text

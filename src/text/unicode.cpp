@@ -29,7 +29,7 @@ char32_t simple_lower(char32_t cp) {
 
 void append_lower(std::u32string& out, char32_t cp) {
     if (cp < 0x80) {
-        out.push_back(cp >= 'A' && cp <= 'Z' ? cp + 32 : cp);
+        out.push_back(ascii_lower(cp));
         return;
     }
     auto multi = tables::lower_multi;
@@ -51,9 +51,7 @@ std::u32string to_lower_full(std::u32string_view text) {
 }
 
 std::string to_lower_full(std::string_view utf8) {
-    std::u32string lowered;
-    std::size_t pos = 0;
-    while (pos < utf8.size()) append_lower(lowered, next_code_point(utf8, pos));
+    std::u32string lowered = to_lower_full(code_points(utf8));
     std::string out;
     out.reserve(utf8.size());
     for (char32_t cp : lowered) append_utf8(out, cp);

@@ -7,6 +7,12 @@
 
 namespace varnelo::text {
 
+/// The lower case of an ASCII capital letter; every other character as it is.
+template <class Char>
+constexpr Char ascii_lower(Char c) {
+    return c >= Char('A') && c <= Char('Z') ? Char(c - Char('A') + Char('a')) : c;
+}
+
 /// Appends the full lower case of one code point (one to three code points).
 void append_lower(std::u32string& out, char32_t cp);
 

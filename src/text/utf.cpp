@@ -5,26 +5,27 @@ namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
-// Walks UTF-16 code points; `bad` is told about each unpaired surrogate.
+// Walks UTF-16 code points, each unpaired surrogate as U+FFFD; false when
+// there was one.
 template <class OnCodePoint>
 bool walk_utf16(std::u16string_view in, OnCodePoint on) {
     bool clean = true;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        char16_t u = in[i];
-        if (is_high_surrogate(u) && i + 1 < in.size() && is_low_surrogate(in[i + 1])) {
-            on(combine_surrogates(u, in[i + 1]));
-            ++i;
-        } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
-            clean = false;
-            on(REPLACEMENT);
-        } else {
-            on(char32_t(u));
-        }
+    for (std::size_t pos = 0; pos < in.size();) {
+        Utf16CodePoint u = next_utf16_code_point(in, pos);
+        if (u.unpaired) clean = false;
+        on(u.unpaired ? REPLACEMENT : u.value);
     }
     return clean;
 }
 
 }  // namespace
+
+Utf16CodePoint next_utf16_code_point(std::u16string_view in, std::size_t& pos) {
+    char16_t u = in[pos++];
+    if (is_high_surrogate(u) && pos < in.size() && is_low_surrogate(in[pos]))
+        return {combine_surrogates(u, in[pos++]), false};
+    return {u, is_high_surrogate(u) || is_low_surrogate(u)};
+}
 
 void append_utf8(std::string& out, char32_t cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) cp = REPLACEMENT;
@@ -98,6 +99,12 @@ char32_t next_code_point(std::string_view in, std::size_t& pos) {
     }
     pos += len;
     return cp;
+}
+
+std::u32string code_points(std::string_view in) {
+    std::u32string out;
+    for (std::size_t pos = 0; pos < in.size();) out.push_back(next_code_point(in, pos));
+    return out;
 }
 
 bool is_valid_utf8(std::string_view in) {

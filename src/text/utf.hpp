@@ -8,6 +8,9 @@
 
 namespace varnelo::text {
 
+/// The byte-order mark as UTF-8 writes it.
+inline constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
 /// UTF-16 to UTF-8, each unpaired surrogate replaced by U+FFFD.
 std::string utf16_to_utf8_lossy(std::u16string_view in);
 
@@ -24,6 +27,9 @@ bool is_valid_utf8(std::string_view in);
 /// an ill-formed sequence yields U+FFFD and skips one byte.
 char32_t next_code_point(std::string_view in, std::size_t& pos);
 
+/// The code points of UTF-8 text, read as next_code_point reads them.
+std::u32string code_points(std::string_view in);
+
 /// UTF-16 surrogates: the first and second halves of a pair, and the code
 /// point a pair stands for.
 constexpr bool is_high_surrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -31,6 +37,17 @@ constexpr bool is_low_surrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF;
 constexpr char32_t combine_surrogates(char16_t high, char16_t low) {
     return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
 }
+
+/// One code point of UTF-16 text: a character, a surrogate pair, or a
+/// surrogate without its other half, given as it is.
+struct Utf16CodePoint {
+    char32_t value;
+    bool unpaired;  ///< `value` is a lone surrogate
+};
+
+/// Decodes one code point from UTF-16 at `pos`, advancing it past the one or
+/// two units it took.
+Utf16CodePoint next_utf16_code_point(std::u16string_view in, std::size_t& pos);
 
 /// Appends the UTF-8 form of a code point (a surrogate becomes U+FFFD).
 void append_utf8(std::string& out, char32_t cp);

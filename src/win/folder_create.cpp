@@ -21,7 +21,7 @@ StepOutcome create(std::wstring path, int depth) {
     DWORD code = GetLastError();
     if (code == ERROR_ALREADY_EXISTS && is_folder(path)) return {};
     if (code != ERROR_PATH_NOT_FOUND || depth > 256) return std::unexpected(os_error(code));
-    std::size_t cut = path.find_last_of(L"\\/");
+    std::size_t cut = text::last_separator(std::wstring_view(path));
     if (cut == std::wstring::npos || cut == 0) return std::unexpected(os_error(code));
     if (StepOutcome parent = create(path.substr(0, cut), depth + 1); !parent) return parent;
     if (CreateDirectoryW(path.c_str(), nullptr)) return {};

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "text/path.hpp"
 #include "win/file_handle_steps.hpp"
 #include "win/grow_buffer.hpp"
 #include "win/os_error.hpp"
@@ -43,7 +44,7 @@ std::expected<std::wstring, IoError> final_path(HANDLE h) {
 // instead; renaming or deleting through such a handle would take a file in
 // some other folder, so it is refused.
 bool is_entry_itself(const std::wstring& path, HANDLE entry) {
-    std::size_t separator = path.find_last_of(L"\\/");
+    std::size_t separator = text::last_separator(std::wstring_view(path));
     if (separator == std::wstring::npos) return false;
     FileHandle folder(CreateFileW(path.substr(0, separator).c_str(), FILE_READ_ATTRIBUTES,
                                   SHARE_ALL, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,

@@ -1,13 +1,12 @@
 #include "win/system_path.hpp"
 
+#include "base/nul_byte.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo::win {
 
 std::expected<std::wstring, IoError> system_path(std::string_view utf8) {
-    if (utf8.find('\0') != std::string_view::npos)
-        return std::unexpected(
-            IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data"));
+    if (StepOutcome clean = refuse_nul_bytes({utf8}); !clean) return std::unexpected(clean.error());
     return to_wide(utf8);
 }
 

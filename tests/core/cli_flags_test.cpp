@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/similarity.hpp"
 #include "cli/words.hpp"
 #include "text/utf.hpp"
 
@@ -191,6 +192,8 @@ TEST(CliFlags, JaroSimilarity) {
         {U"abcdef", U"bcaxyz", {5, 9}},
         // compared by code point, not by byte
         {U"дебг", U"дебаг", {14, 15}},
+        // 64 letters fill their match marks to the end: nothing past them is read
+        {std::u32string(64, U'a'), U"a", {129, 192}},
     };
     for (const JaroCase& c : cases) {
         Similarity got = jaro_similarity(c.a, c.b);

@@ -177,7 +177,7 @@ TEST(ConfigYaml, TextThatIsNotUtf8CannotBeWritten) {
     AppConfig in_list = default_config_for("user1");
     in_list.support_extensions = {"nc", "\xCF\xE5", "h"};
     for (const AppConfig& c : {in_path, in_list}) {
-        std::expected<std::string, ConfigLoadError> text = config_to_yaml(c);
+        std::expected<std::string, YamlWriteError> text = config_to_yaml(c);
         ASSERT_FALSE(text.has_value()) << *text;
         EXPECT_EQ(text.error().message, "text is not valid UTF-8");
     }

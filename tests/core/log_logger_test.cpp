@@ -204,6 +204,9 @@ TEST_F(LogCalls, UninstalledSinkReceivesNothing) {
     remove_log_sink();
     EXPECT_EQ(max_level.load(), 0);
     LOG_WARN("w");
+    // A call that passed the threshold check just before the removal still
+    // finds no sink: the removed one may be gone by then.
+    log_detail::emit(LogLevel::Warn, "w");
     EXPECT_TRUE(sink.records.empty());
 }
 

@@ -29,6 +29,7 @@ TEST(QuotedName, Table) {
          u"b",
          "\"a\\u{dbff}b\""},
         {u"\xDC00", "\"\\u{dc00}\""},                 // lone low surrogate
+        {u"a\xDC00", "\"a\\u{dc00}\""},               // lone low surrogate after a character
         {u"\xDC00\xD800", "\"\\u{dc00}\\u{d800}\""},  // a pair in the wrong order
         {u"\xD800\xD800\xDC00", "\"\\u{d800}\U00010000\""},
         {u"\U0001F600.nc", "\"\U0001F600.nc\""},

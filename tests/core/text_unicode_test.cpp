@@ -20,6 +20,7 @@ TEST(UnicodeLower, SingleCodePoints) {
     };
     const Case cases[] = {
         {U'A', U"a"},
+        {U'Z', U"z"},
         {U'z', U"z"},
         {U'0', U"0"},
         {U'Д', U"д"},

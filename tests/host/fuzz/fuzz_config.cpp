@@ -28,7 +28,7 @@ void check_record(const AppConfig& config, std::string_view input) {
         fuzz_check(test::well_formed_utf8(e), "extension is not UTF-8", input);
 
     // A record the writer accepts must read back as itself.
-    std::expected<std::string, ConfigLoadError> yaml = config_to_yaml(config);
+    std::expected<std::string, YamlWriteError> yaml = config_to_yaml(config);
     if (!yaml) return;
     auto tree = parse_config_text(*yaml, CONFIG_FILE_NAME);
     if (!tree) fuzz_fail("written record does not parse: " + tree.error().message, *yaml);
