@@ -9,7 +9,7 @@
 namespace varnelo {
 namespace {
 
-TEST(DeletionChoice, OnlyADeletionNotOfferedHereFallsBack) {
+TEST(BaseDeletionChoice, OnlyADeletionNotOfferedHereFallsBack) {
     struct Row {
         const char* why;
         std::uint32_t code;

@@ -9,7 +9,7 @@
 namespace varnelo {
 namespace {
 
-TEST(IoError, CategoriesOfCommonCodes) {
+TEST(BaseIoError, CategoriesOfCommonCodes) {
     const std::pair<std::uint32_t, ErrorKind> cases[] = {
         {2, ErrorKind::NotFound},
         {3, ErrorKind::NotFound},

@@ -26,7 +26,7 @@ struct ScriptedWriter {
     }
 };
 
-TEST(WriteAll, ContinuesPartialWritesAndRepeatsInterruptedOnes) {
+TEST(BaseWriteAll, ContinuesPartialWritesAndRepeatsInterruptedOnes) {
     ScriptedWriter w;
     w.script = {2, std::unexpected(IoError::os(995, "interrupted")), 3, 100};
     StepOutcome r = write_all(std::ref(w), "abcdefghij");
@@ -35,7 +35,7 @@ TEST(WriteAll, ContinuesPartialWritesAndRepeatsInterruptedOnes) {
     EXPECT_TRUE(w.script.empty());
 }
 
-TEST(WriteAll, InterruptedWritesAreRepeatedABoundedNumberOfTimes) {
+TEST(BaseWriteAll, InterruptedWritesAreRepeatedABoundedNumberOfTimes) {
     using Step = std::expected<std::size_t, IoError>;
     const IoError interrupted = IoError::os(995, "interrupted");
     const Step I = std::unexpected(interrupted);
@@ -70,7 +70,7 @@ TEST(WriteAll, InterruptedWritesAreRepeatedABoundedNumberOfTimes) {
     }
 }
 
-TEST(WriteAll, ZeroByteWriteIsWriteZero) {
+TEST(BaseWriteAll, ZeroByteWriteIsWriteZero) {
     ScriptedWriter w;
     w.script = {4, 0};
     StepOutcome r = write_all(std::ref(w), "abcdefghij");
@@ -79,7 +79,7 @@ TEST(WriteAll, ZeroByteWriteIsWriteZero) {
     EXPECT_EQ(w.written, "abcd");
 }
 
-TEST(WriteAll, OtherErrorsEndTheWriting) {
+TEST(BaseWriteAll, OtherErrorsEndTheWriting) {
     ScriptedWriter w;
     w.script = {std::unexpected(IoError::os(112, "disk full"))};
     StepOutcome r = write_all(std::ref(w), "abc");

@@ -147,7 +147,7 @@ void run_case(const Case& c) {
     }
 }
 
-TEST(StoreLoad, UsersUndecodableFileWithEachStepFailing) {
+TEST(ConfigStoreLoad, UsersUndecodableFileWithEachStepFailing) {
     const std::string d = default_text();
     const std::string usual = "undecodable reason backed-up missing creating dir written";
     const Case cases[] = {
@@ -230,7 +230,7 @@ TEST(StoreLoad, UsersUndecodableFileWithEachStepFailing) {
     for (const Case& c : cases) run_case(c);
 }
 
-TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
+TEST(ConfigStoreLoad, NoFileEmptyFilesAndOthersAtWork) {
     const std::string d = default_text();
     const std::string first = "missing creating dir written";
     const Case cases[] = {
@@ -455,7 +455,7 @@ TEST(StoreLoad, NoFileEmptyFilesAndOthersAtWork) {
 // The defaults are written to config.yml.new, flushed and then renamed to
 // config.yml, replacing nothing: wherever the writing stops, config.yml is
 // absent or whole, so a cut-short file there is never the tool's own.
-TEST(StoreWrite, TheDefaultsAreWholeOrAbsentWhereverTheWriteStops) {
+TEST(ConfigStoreWrite, TheDefaultsAreWholeOrAbsentWhereverTheWriteStops) {
     const std::string d = default_text();
     for (std::size_t n = 0; n < d.size(); ++n) {
         SCOPED_TRACE("after " + std::to_string(n) + " bytes");
@@ -482,7 +482,7 @@ TEST(StoreWrite, TheDefaultsAreWholeOrAbsentWhereverTheWriteStops) {
 // A run killed while it writes, after the user's file was backed up, and the
 // next run under another login: the backup keeps the user's file, and
 // config.yml ends up as the second login's whole defaults.
-TEST(StoreWrite, ARunKilledWhileWritingLeavesNothingThatReplacesTheBackup) {
+TEST(ConfigStoreWrite, ARunKilledWhileWritingLeavesNothingThatReplacesTheBackup) {
     const std::string d = default_text();
     auto bobs = [] { return default_config_for("bob"); };
     const std::string bobs_text = *config_to_yaml(bobs());
@@ -522,7 +522,7 @@ TEST(StoreWrite, ARunKilledWhileWritingLeavesNothingThatReplacesTheBackup) {
     }
 }
 
-TEST(StoreWrite, TheRenameReplacesNothingAndALeftoverIsClearedAsItself) {
+TEST(ConfigStoreWrite, TheRenameReplacesNothingAndALeftoverIsClearedAsItself) {
     const std::string d = default_text();
     const std::string first = "missing creating dir written";
     const Case cases[] = {
@@ -604,7 +604,7 @@ TEST(StoreWrite, TheRenameReplacesNothingAndALeftoverIsClearedAsItself) {
     EXPECT_EQ(disk.at(NEW_FILE + ".old"), "mine too");
 }
 
-TEST(StoreLoad, AnotherRunBacksTheFileUpMeanwhile) {
+TEST(ConfigStoreLoad, AnotherRunBacksTheFileUpMeanwhile) {
     const std::string d = default_text();
     FakeFolder disk;
     disk.put(FILE_PATH, USERS);
@@ -625,7 +625,7 @@ TEST(StoreLoad, AnotherRunBacksTheFileUpMeanwhile) {
     EXPECT_EQ(disk.at(BACKUP), USERS);
 }
 
-TEST(StoreLoad, ABackupThatCannotBeMadeSaysWhy) {
+TEST(ConfigStoreLoad, ABackupThatCannotBeMadeSaysWhy) {
     FakeFolder disk;
     disk.put(FILE_PATH, USERS);
     disk.faults = {{Step::Move, 0, 32}};
@@ -641,7 +641,7 @@ TEST(StoreLoad, ABackupThatCannotBeMadeSaysWhy) {
     EXPECT_EQ(disk.at(FILE_PATH), USERS);
 }
 
-TEST(StoreLoad, AFileTooLargeIsALoadErrorAndStaysUntouched) {
+TEST(ConfigStoreLoad, AFileTooLargeIsALoadErrorAndStaysUntouched) {
     FakeFolder disk;
     std::string huge = "# " + std::string(CONFIG_SIZE_LIMIT, 'x') + "\n";
     disk.put(FILE_PATH, huge);
@@ -663,7 +663,7 @@ TEST(StoreLoad, AFileTooLargeIsALoadErrorAndStaysUntouched) {
 // checked on the handle it was read through (a link and its target), then the
 // folders from the inside out; the first that fails is named, and nothing is
 // moved, deleted or written, whatever the file holds.
-TEST(StoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
+TEST(ConfigStoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
     const std::string tail = ", who is neither you nor an administrator";
     const std::string file_by_alice =
         "configuration file \"" + FILE_PATH + "\" can be changed by PC\\alice" + tail;
@@ -781,7 +781,7 @@ TEST(StoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
 // A folder that cannot be told to be anyone's after the file was read from
 // it is not trusted; before the folders are made, one that does not exist
 // yet holds nothing to refuse, and they are made and trusted as the user's.
-TEST(StoreLoad, FoldersAreCheckedOnceTheyExist) {
+TEST(ConfigStoreLoad, FoldersAreCheckedOnceTheyExist) {
     FakeFolder disk;
     disk.put(FILE_PATH, default_text());
     disk.folder_exists = false;  // gone between the read and the check
@@ -800,7 +800,7 @@ TEST(StoreLoad, FoldersAreCheckedOnceTheyExist) {
     EXPECT_EQ(course(log.records), "missing creating dir written");
 }
 
-TEST(StoreMaintenance, ResetAndOpenReportEveryOutcome) {
+TEST(ConfigStoreMaintenance, ResetAndOpenReportEveryOutcome) {
     using test::Record;
     {
         FakeFolder disk;

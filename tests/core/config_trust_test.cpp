@@ -51,7 +51,7 @@ void check(const Row rows[], std::size_t count) {
     }
 }
 
-TEST(Trust, TheOwnerMustBeTheUserOrTheSystemsOwn) {
+TEST(ConfigTrust, TheOwnerMustBeTheUserOrTheSystemsOwn) {
     const auto F = ObjectKind::File;
     const auto D = ObjectKind::Folder;
     const Row rows[] = {
@@ -69,7 +69,7 @@ TEST(Trust, TheOwnerMustBeTheUserOrTheSystemsOwn) {
     check(rows, std::size(rows));
 }
 
-TEST(Trust, NoOneElseMayChangeOrTakeOverTheObject) {
+TEST(ConfigTrust, NoOneElseMayChangeOrTakeOverTheObject) {
     const auto F = ObjectKind::File;
     const auto D = ObjectKind::Folder;
     auto with = [](std::vector<AccessEntry> more) {
@@ -138,7 +138,7 @@ TEST(Trust, NoOneElseMayChangeOrTakeOverTheObject) {
     check(rows, std::size(rows));
 }
 
-TEST(Trust, AUserWhoseSidIsUnknownMatchesNoOne) {
+TEST(ConfigTrust, AUserWhoseSidIsUnknownMatchesNoOne) {
     const ObjectSecurity ownerless{"", true, {}};
     EXPECT_EQ(first_untrusted(ownerless, ObjectKind::File, ""), std::string());
     const ObjectSecurity written{ADMINS, true, {allow("", FULL)}};

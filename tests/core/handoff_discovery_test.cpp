@@ -10,7 +10,7 @@ namespace {
 
 const std::vector<std::string> NC_ONLY = {"nc"};
 
-TEST(HandoffExtension, NameExtension) {
+TEST(HandoffDiscoveryExtension, NameExtension) {
     struct Case {
         std::u16string name;
         std::optional<std::u16string> extension;
@@ -31,7 +31,7 @@ TEST(HandoffExtension, NameExtension) {
     }
 }
 
-TEST(HandoffExtension, AcceptedNames) {
+TEST(HandoffDiscoveryExtension, AcceptedNames) {
     struct Case {
         std::u16string name;
         std::vector<std::string> extensions;
@@ -80,7 +80,7 @@ NcCandidate candidate(std::string name, std::int64_t modified) {
                        modified};
 }
 
-TEST(HandoffPickNewest, Choice) {
+TEST(HandoffDiscoveryPickNewest, Choice) {
     struct Case {
         std::vector<NcCandidate> list;
         std::optional<std::string> chosen;

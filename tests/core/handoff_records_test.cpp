@@ -17,7 +17,7 @@ using test::ScriptedStarter;
 
 const std::string& CHILD = test::STARTED_PROCESS;
 
-TEST(HandoffReport, OneRecordPerOutcome) {
+TEST(HandoffRecordsReport, OneRecordPerOutcome) {
     NcCandidate older{"C:\\out\\old.nc", "old.nc", u"old.nc", 10};
     NcCandidate newest{"C:\\out\\ДЕТАЛЬ 1.NC", "ДЕТАЛЬ 1.NC", u"ДЕТАЛЬ 1.NC", 20};
     NcCandidate odd{"C:\\out\\x", "x", u"a\"b\tc\u0301\xD800.nc", 30};
@@ -43,7 +43,7 @@ TEST(HandoffReport, OneRecordPerOutcome) {
     }
 }
 
-TEST(HandoffEditorLaunch, RecordsOfEachPath) {
+TEST(HandoffRecordsEditorLaunch, RecordsOfEachPath) {
     AppConfig config;
     config.cimco_path = "C:\\CIMCO\\CIMCOEdit8\\CIMCOEdit.exe";
     config.fallback_program = "notepad";

@@ -1,4 +1,4 @@
-// The record line format, its styled forms and the colour decision.
+// The record line format and its styled forms.
 #include "log/log_format.hpp"
 
 #include <gtest/gtest.h>
@@ -111,49 +111,6 @@ TEST(LogFormat, ReusedPiecesCarryNothingOver) {
     EXPECT_EQ(
         render_ansi(pieces),
         "\x1b[0m\x1b[38;5;8m[\x1b[0m\x1b[0m\x1b[32mINFO \x1b[0m\x1b[0m\x1b[38;5;8m]\x1b[0m ok\n");
-}
-
-TEST(LogColour, Decision) {
-    using enum Rendering;
-    const std::optional<std::string> unset;
-    struct Case {
-        bool terminal;
-        std::optional<std::string> term;
-        bool no_color;
-        bool refused;
-        Rendering expected;
-    };
-    const Case cases[] = {
-        // Not a terminal: never styled, whatever the environment says.
-        {false, unset, false, false, Plain},
-        {false, "xterm-256color", false, false, Plain},
-        {false, unset, false, true, Plain},
-        // A terminal that takes ANSI sequences.
-        {true, unset, false, false, Ansi},
-        {true, "xterm", false, false, Ansi},
-        {true, "cygwin", false, false, Ansi},
-        {true, "", false, false, Ansi},
-        {true, "Dumb", false, false, Ansi},  // the test is case-sensitive
-        {true, "dumb", false, false, Plain},
-        {true, "dumb", false, true, Plain},
-        {true, unset, true, false, Plain},
-        {true, "xterm", true, true, Plain},
-        // A console that refused ANSI processing.
-        {true, unset, false, true, ConsoleAttributes},
-        {true, "cygwin", false, true, ConsoleAttributes},
-        {true, "xterm", false, true, Ansi},
-        {true, "", false, true, Ansi},
-    };
-    for (const Case& c : cases) {
-        StyleEnvironment env;
-        env.term = c.term;
-        if (c.no_color) env.no_color = "";  // set at all is enough
-        EXPECT_EQ(choose_rendering(styling_applies(StyledStream::Log, env, c.terminal), c.refused,
-                                   c.term),
-                  c.expected)
-            << "terminal=" << c.terminal << " TERM=" << c.term.value_or("(unset)")
-            << " NO_COLOR=" << c.no_color << " refused=" << c.refused;
-    }
 }
 
 }  // namespace

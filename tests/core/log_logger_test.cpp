@@ -46,7 +46,7 @@ const std::string INFO_ANSI =
     "\x1b[0m\x1b[38;5;8m[\x1b[0m\x1b[0m\x1b[32mINFO \x1b[0m varnelo"
     "\x1b[0m\x1b[38;5;8m]\x1b[0m ";
 
-TEST(ConsoleLogger, OneWritePerRecordInTheChosenStyle) {
+TEST(LogLoggerConsole, OneWritePerRecordInTheChosenStyle) {
     struct Case {
         ConsoleSetup setup;
         std::map<std::string, std::string> env;
@@ -78,7 +78,7 @@ TEST(ConsoleLogger, OneWritePerRecordInTheChosenStyle) {
     }
 }
 
-TEST(ConsoleLogger, ColoursAreDecidedAtTheFirstRecordOnly) {
+TEST(LogLoggerConsole, ColoursAreDecidedAtTheFirstRecordOnly) {
     RecordingOutput out;
     ConsoleLogger logger(out, {true, true, false});
     EXPECT_EQ(logger.style(), std::nullopt);
@@ -94,7 +94,7 @@ TEST(ConsoleLogger, ColoursAreDecidedAtTheFirstRecordOnly) {
     EXPECT_EQ(out.writes[1], INFO_ANSI + "b\n");
 }
 
-TEST(ConsoleLogger, RawTextIsUnstyledAndDoesNotFixTheStyle) {
+TEST(LogLoggerConsole, RawTextIsUnstyledAndDoesNotFixTheStyle) {
     RecordingOutput out;
     ConsoleLogger logger(out, {true, true, true});
     EXPECT_TRUE(logger.write_raw("Нажмите Enter\n"));
@@ -107,7 +107,7 @@ TEST(ConsoleLogger, RawTextIsUnstyledAndDoesNotFixTheStyle) {
     EXPECT_FALSE(logger.write_raw("x"));
 }
 
-TEST(ConsoleLogger, FailedWritesAreDroppedAndLoggingGoesOn) {
+TEST(LogLoggerConsole, FailedWritesAreDroppedAndLoggingGoesOn) {
     RecordingOutput out;
     out.fail = true;
     ConsoleLogger logger(out, {true, false, false});
@@ -118,7 +118,7 @@ TEST(ConsoleLogger, FailedWritesAreDroppedAndLoggingGoesOn) {
     EXPECT_EQ(out.writes[1], "[INFO  varnelo] b\n");
 }
 
-TEST(ConsoleLogger, NoStandardOutputDiscardsEverything) {
+TEST(LogLoggerConsole, NoStandardOutputDiscardsEverything) {
     RecordingOutput out;
     ConsoleLogger logger(out, {false, false, false});
     logger.write(info("a"));
@@ -127,7 +127,7 @@ TEST(ConsoleLogger, NoStandardOutputDiscardsEverything) {
     EXPECT_TRUE(out.attribute_writes.empty());
 }
 
-TEST(ConsoleLogger, RecordsFromSeveralThreadsArriveWhole) {
+TEST(LogLoggerConsole, RecordsFromSeveralThreadsArriveWhole) {
     RecordingOutput out;
     ConsoleLogger logger(out, {true, true, false});
     constexpr int THREADS = 4;
@@ -147,13 +147,13 @@ TEST(ConsoleLogger, RecordsFromSeveralThreadsArriveWhole) {
         EXPECT_EQ(seen[INFO_ANSI + "поток " + std::to_string(t) + "\n    строка\n"], RECORDS) << t;
 }
 
-class LogCalls : public ::testing::Test {
+class LogLoggerCalls : public ::testing::Test {
 protected:
     void TearDown() override { remove_log_sink(); }
     test::RecordList sink;
 };
 
-TEST_F(LogCalls, ThresholdSelectsLevels) {
+TEST_F(LogLoggerCalls, ThresholdSelectsLevels) {
     struct Case {
         std::optional<LogLevel> threshold;  // nothing: no sink, the log is off
         std::vector<LogLevel> shown;
@@ -179,7 +179,7 @@ TEST_F(LogCalls, ThresholdSelectsLevels) {
     }
 }
 
-TEST_F(LogCalls, MessageIsBuiltOnlyPastTheThreshold) {
+TEST_F(LogLoggerCalls, MessageIsBuiltOnlyPastTheThreshold) {
     int built = 0;
     auto message = [&built](std::string text) {
         ++built;
@@ -199,7 +199,7 @@ TEST_F(LogCalls, MessageIsBuiltOnlyPastTheThreshold) {
     EXPECT_EQ(sink.targets, std::vector<std::string>{"varnelo"});
 }
 
-TEST_F(LogCalls, UninstalledSinkReceivesNothing) {
+TEST_F(LogLoggerCalls, UninstalledSinkReceivesNothing) {
     install_log_sink(&sink, LogLevel::Debug);
     remove_log_sink();
     EXPECT_EQ(max_level.load(), 0);

@@ -5,7 +5,7 @@
 namespace varnelo::text {
 namespace {
 
-TEST(QuotedName, Table) {
+TEST(TextQuotedName, Table) {
     struct Case {
         std::u16string name;
         std::string quoted;

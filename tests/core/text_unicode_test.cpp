@@ -13,7 +13,7 @@ std::string hex(char32_t cp) {
     return buf;
 }
 
-TEST(UnicodeLower, SingleCodePoints) {
+TEST(TextUnicodeLower, SingleCodePoints) {
     struct Case {
         char32_t in;
         std::u32string out;
@@ -52,7 +52,7 @@ TEST(UnicodeLower, SingleCodePoints) {
     }
 }
 
-TEST(UnicodeLower, Texts) {
+TEST(TextUnicodeLower, Texts) {
     EXPECT_EQ(to_lower_full(std::u32string_view(U"ДЕТАЛЬ İ.NC")), U"деталь i\u0307.nc");
     struct Case {
         std::string in;
@@ -71,7 +71,7 @@ TEST(UnicodeLower, Texts) {
     for (const Case& c : cases) EXPECT_EQ(to_lower_full(c.in), c.out) << c.in;
 }
 
-TEST(UnicodeClasses, Printable) {
+TEST(TextUnicodeClasses, Printable) {
     struct Case {
         char32_t cp;
         bool printable;
@@ -88,7 +88,7 @@ TEST(UnicodeClasses, Printable) {
     for (const Case& c : cases) EXPECT_EQ(is_printable(c.cp), c.printable) << hex(c.cp);
 }
 
-TEST(UnicodeClasses, GraphemeExtend) {
+TEST(TextUnicodeClasses, GraphemeExtend) {
     struct Case {
         char32_t cp;
         bool extend;

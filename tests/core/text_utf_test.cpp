@@ -5,14 +5,14 @@
 namespace varnelo::text {
 namespace {
 
-TEST(Utf, RoundTripsCyrillicAndAstralText) {
+TEST(TextUtf, RoundTripsCyrillicAndAstralText) {
     std::string s = "ДЕТАЛЬ 1.NC \xF0\x9F\x98\x80";  // emoji outside the BMP
     std::u16string w = utf8_to_utf16(s);
     EXPECT_EQ(w.size(), 12u + 2u);
     EXPECT_EQ(utf16_to_utf8(w), s);
 }
 
-TEST(Utf, UnpairedSurrogates) {
+TEST(TextUtf, UnpairedSurrogates) {
     std::u16string lone_high =
         u"a\xD800"
         u"b";
@@ -24,7 +24,7 @@ TEST(Utf, UnpairedSurrogates) {
     EXPECT_EQ(utf16_to_utf8_lossy(lone_low), "\xEF\xBF\xBD");
 }
 
-TEST(Utf, Validation) {
+TEST(TextUtf, Validation) {
     struct Case {
         std::string bytes;
         bool valid;
@@ -43,7 +43,7 @@ TEST(Utf, Validation) {
 }
 
 // Each length's first and last code point, and the ones the encoding leaves out.
-TEST(Utf, AppendUtf8) {
+TEST(TextUtf, AppendUtf8) {
     struct Case {
         char32_t cp;
         std::string bytes;
@@ -72,7 +72,7 @@ TEST(Utf, AppendUtf8) {
 
 // Decoding: every ill-formed sequence gives one U+FFFD and moves one byte on,
 // so what follows is read afresh.
-TEST(Utf, CodePoints) {
+TEST(TextUtf, CodePoints) {
     struct Case {
         std::string bytes;
         std::u32string code_points;
@@ -108,7 +108,7 @@ TEST(Utf, CodePoints) {
     for (const Case& c : cases) EXPECT_EQ(code_points(c.bytes), c.code_points) << c.bytes;
 }
 
-TEST(Utf, Utf8ToUtf16) {
+TEST(TextUtf, Utf8ToUtf16) {
     struct Case {
         std::string bytes;
         std::u16string units;
