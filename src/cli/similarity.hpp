@@ -11,7 +11,6 @@ struct Similarity {
     std::int64_t num = 0;
     std::int64_t den = 1;
 
-    double value() const { return double(num) / double(den); }
     friend bool operator==(const Similarity& a, const Similarity& b) {
         return a.num * b.den == b.num * a.den;
     }

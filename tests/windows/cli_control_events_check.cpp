@@ -188,13 +188,6 @@ TEST_F(ControlEvents, AWriteOfTheDefaultFileUnderWayIsFinishedFirst) {
     EXPECT_FALSE(path_exists(CONFIG_FILE_W + L".new"));
 }
 
-// The login this process runs as (under Wine, its Unix USER).
-std::string own_login() {
-    wchar_t name[256];
-    DWORD size = 256;
-    return GetUserNameW(name, &size) ? win::from_wide(std::wstring(name, size - 1)) : "unknown";
-}
-
 // The Unix path of a Windows one (Wine's own export).
 std::string unix_path(const std::wstring& path) {
     using Convert = char*(CDECL*)(LPCWSTR);

@@ -30,14 +30,6 @@ const std::string WRITING_DEFAULTS =
 
 std::string utf8(const std::wstring& w) { return win::from_wide(w); }
 
-// Wine takes the login name from the Unix side, not from the environment a
-// Windows parent passes on, so the expected name is the one this test sees.
-std::string own_login() {
-    wchar_t name[256];
-    DWORD size = 256;
-    return GetUserNameW(name, &size) ? utf8(std::wstring(name, size - 1)) : "unknown";
-}
-
 // How the stand-in editor records a value: backslashes doubled.
 std::string as_recorded(const std::wstring& w) {
     std::string out;

@@ -30,6 +30,12 @@ bool lasting_failure(DWORD code) {
 
 }  // namespace
 
+std::string own_login() {
+    wchar_t name[256];
+    DWORD size = 256;
+    return GetUserNameW(name, &size) ? win::from_wide(std::wstring(name, size - 1)) : "unknown";
+}
+
 bool running_under_wine() {
     static const bool wine =
         GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;

@@ -26,6 +26,11 @@ inline constexpr int OWN_START_ATTEMPTS = 5;
 /// ntdll exports wine_get_version; Windows' does not).
 bool running_under_wine();
 
+/// The login this process runs as, or "unknown". Wine takes it from the Unix
+/// side, not from the environment a Windows parent passes on, so a test
+/// expects the name it sees itself, as the tool it starts sees the same.
+std::string own_login();
+
 /// Makes one start of the test's own (a program the test starts itself, not
 /// one the tool starts): `attempt` calls CreateProcessW, or a function that
 /// does, and gives nothing on success or the system error code. Under load
