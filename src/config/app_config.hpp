@@ -33,6 +33,11 @@ inline constexpr std::string_view CONFIG_PATH = "C:\\ProgramData\\brenwick\\Varn
 /// The folder of CONFIG_PATH, with its final "\".
 inline constexpr std::string_view CONFIG_DIR =
     CONFIG_PATH.substr(0, text::last_separator(CONFIG_PATH) + 1);
+/// The folder itself, without its final "\", and the vendor's folder above
+/// it: the two whose owners and access lists decide whether the file is trusted.
+inline constexpr std::string_view CONFIG_FOLDER = CONFIG_DIR.substr(0, CONFIG_DIR.size() - 1);
+inline constexpr std::string_view VENDOR_FOLDER =
+    CONFIG_FOLDER.substr(0, text::last_separator(CONFIG_FOLDER));
 
 /// Failure to read or decode the configuration file.
 struct ConfigLoadError {

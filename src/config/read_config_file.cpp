@@ -7,10 +7,6 @@
 namespace varnelo {
 namespace {
 
-// The folder without its final backslash, and the vendor's folder above it.
-const std::string CONFIG_FOLDER(CONFIG_DIR.substr(0, CONFIG_DIR.size() - 1));
-const std::string VENDOR_FOLDER = CONFIG_FOLDER.substr(0, CONFIG_FOLDER.rfind('\\'));
-
 // The first of the object's descriptors (a link's, then its target's) that
 // someone else can change, as the load's error.
 std::optional<ConfigLoadError> refusal(
@@ -32,7 +28,8 @@ std::optional<ConfigLoadError> refusal(
 
 std::optional<ConfigLoadError> folders_refusal(ConfigFiles& files, bool made,
                                                const std::string& user) {
-    for (const std::string& folder : {CONFIG_FOLDER, VENDOR_FOLDER}) {
+    for (std::string_view folder_name : {CONFIG_FOLDER, VENDOR_FOLDER}) {
+        const std::string folder(folder_name);
         std::expected<std::vector<ObjectSecurity>, IoError> security =
             files.folder_security(folder);
         if (!made && !security && security.error().kind == ErrorKind::NotFound) continue;
