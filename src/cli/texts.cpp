@@ -1,9 +1,9 @@
 #include "cli/texts.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "cli/version.hpp"
+#include "text/unicode.hpp"
 
 namespace varnelo {
 namespace {
@@ -59,8 +59,7 @@ StyledText help_text(std::string_view invocation) {
     for (const FlagSpec& f : FLAGS) listed.push_back(&f);
     std::sort(listed.begin(), listed.end(), [](const FlagSpec* a, const FlagSpec* b) {
         if (a->display_order != b->display_order) return a->display_order < b->display_order;
-        return std::tolower(static_cast<unsigned char>(a->short_name)) <
-               std::tolower(static_cast<unsigned char>(b->short_name));
+        return text::ascii_lower(a->short_name) < text::ascii_lower(b->short_name);
     });
     // "-x, --name": the help texts line up two spaces after the widest one.
     std::size_t widest = 0;
