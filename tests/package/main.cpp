@@ -5,7 +5,7 @@
 // puts the folder back, also after a failure or an interrupt. The runner is
 // a 32-bit program, so it starts on every Windows; on a 32-bit Windows the
 // x64 half is not run, and the summary says why. Exit status 0 only when
-// every program that can run here ran and passed; 2 when it refused to start.
+// every program this Windows can run passes; 2 when the runner refuses to start.
 #include <windows.h>
 
 #include <algorithm>
