@@ -27,23 +27,6 @@
 namespace varnelo {
 namespace {
 
-std::vector<ObjectSecurity> as_core(const std::vector<win::SecurityRecord>& records) {
-    std::vector<ObjectSecurity> out;
-    for (const win::SecurityRecord& r : records) {
-        ObjectSecurity object{r.owner, r.has_dacl, {}};
-        for (const win::AceRecord& e : r.entries)
-            object.entries.push_back({e.type, e.flags, e.mask, e.sid});
-        out.push_back(std::move(object));
-    }
-    return out;
-}
-
-std::expected<std::vector<ObjectSecurity>, IoError> as_core(
-    const std::expected<std::vector<win::SecurityRecord>, IoError>& records) {
-    if (!records) return std::unexpected(records.error());
-    return as_core(*records);
-}
-
 class WindowsWrittenFile final : public WrittenFile {
 public:
     WindowsWrittenFile(win::FileForWriting file, std::unique_lock<std::mutex> guard)
@@ -70,7 +53,7 @@ public:
     StepOutcome mark_for_deletion() override { return file_.mark_for_deletion(); }
     bool is_at(const std::string& path) override { return file_.is_at(path); }
     std::expected<std::vector<ObjectSecurity>, IoError> security() override {
-        return as_core(file_.security());
+        return file_.security();
     }
 
 private:
@@ -101,7 +84,7 @@ public:
     std::string current_folder() override { return win::current_folder().value_or(""); }
     std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
         const std::string& path) override {
-        return as_core(win::folder_security(path));
+        return win::folder_security(path);
     }
     std::string running_user() override {
         // The token's user does not change while the process runs.

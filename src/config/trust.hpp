@@ -11,26 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/object_security.hpp"
+
 namespace varnelo {
-
-/// One entry of an access list, as the system stores it.
-struct AccessEntry {
-    std::uint8_t type = 0;   ///< ACE type: 0 allows, 1 denies, ...
-    std::uint8_t flags = 0;  ///< ACE header flags (inheritance)
-    std::uint32_t mask = 0;  ///< access rights
-    std::string sid;         ///< the principal, as a SID string
-
-    bool operator==(const AccessEntry&) const = default;
-};
-
-/// The owner and access list of a file or folder.
-struct ObjectSecurity {
-    std::string owner;     ///< SID string
-    bool has_dacl = true;  ///< false: a NULL access list, which grants everyone everything
-    std::vector<AccessEntry> entries;
-
-    bool operator==(const ObjectSecurity&) const = default;
-};
 
 enum class ObjectKind { File, Folder };
 

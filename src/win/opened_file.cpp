@@ -182,11 +182,11 @@ bool OpenedFile::is_at(const std::string& path) const {
            there->nFileIndexLow == here->nFileIndexLow;
 }
 
-std::expected<std::vector<SecurityRecord>, IoError> OpenedFile::security() const {
-    std::vector<SecurityRecord> records;
+std::expected<std::vector<ObjectSecurity>, IoError> OpenedFile::security() const {
+    std::vector<ObjectSecurity> records;
     for (const FileHandle* h : {&entry_, &content_}) {
         if (!*h) continue;
-        std::expected<SecurityRecord, IoError> record = security_of(h->get());
+        std::expected<ObjectSecurity, IoError> record = security_of(h->get());
         if (!record) return std::unexpected(record.error());
         records.push_back(std::move(*record));
     }

@@ -44,7 +44,7 @@ public:
 
     /// Owner and access list of the entry held, and for a link also of the
     /// file it leads to, read through the handles the file is read by.
-    std::expected<std::vector<SecurityRecord>, IoError> security() const;
+    std::expected<std::vector<ObjectSecurity>, IoError> security() const;
 
 private:
     OpenedFile(std::wstring path, FileHandle entry, std::uint32_t refusal)

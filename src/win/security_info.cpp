@@ -48,11 +48,11 @@ FileHandle open_for_security(const std::wstring& path, DWORD flags) {
 }
 
 // The descriptor of what one open of the path holds, and whether it is a link.
-std::expected<SecurityRecord, IoError> security_at(const std::wstring& path, DWORD flags,
+std::expected<ObjectSecurity, IoError> security_at(const std::wstring& path, DWORD flags,
                                                    bool* is_link) {
     FileHandle h = open_for_security(path, flags);
     if (!h) return std::unexpected(last_os_error());
-    std::expected<SecurityRecord, IoError> record = security_of(h.get());
+    std::expected<ObjectSecurity, IoError> record = security_of(h.get());
     // Only the attributes: the fuller file information also asks for the
     // volume's, which costs Wine milliseconds.
     FILE_ATTRIBUTE_TAG_INFO info;
@@ -65,7 +65,7 @@ std::expected<SecurityRecord, IoError> security_at(const std::wstring& path, DWO
 
 }  // namespace
 
-std::expected<SecurityRecord, IoError> security_of(void* handle) {
+std::expected<ObjectSecurity, IoError> security_of(void* handle) {
     PSID owner = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -74,14 +74,14 @@ std::expected<SecurityRecord, IoError> security_of(void* handle) {
                                    nullptr, &dacl, nullptr, &descriptor);
     if (status != ERROR_SUCCESS) return std::unexpected(os_error(status));
     const LocalMemory descriptor_memory(descriptor);  // owner and dacl point into it
-    SecurityRecord record;
+    ObjectSecurity record;
     record.owner = sid_text(owner);
     record.has_dacl = dacl != nullptr;
     for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
         void* ace = nullptr;
         if (!GetAce(dacl, i, &ace)) continue;
         auto* header = static_cast<ACE_HEADER*>(ace);
-        AceRecord entry;
+        AccessEntry entry;
         entry.type = header->AceType;
         entry.flags = header->AceFlags;
         // Every kind of entry keeps its mask right after the header.
@@ -96,16 +96,16 @@ std::expected<SecurityRecord, IoError> security_of(void* handle) {
     return record;
 }
 
-std::expected<std::vector<SecurityRecord>, IoError> folder_security(const std::string& path) {
+std::expected<std::vector<ObjectSecurity>, IoError> folder_security(const std::string& path) {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return std::unexpected(wide.error());
     bool is_link = false;
-    std::expected<SecurityRecord, IoError> entry =
+    std::expected<ObjectSecurity, IoError> entry =
         security_at(*wide, FILE_FLAG_OPEN_REPARSE_POINT, &is_link);
     if (!entry) return std::unexpected(entry.error());
-    std::vector<SecurityRecord> records{std::move(*entry)};
+    std::vector<ObjectSecurity> records{std::move(*entry)};
     if (is_link) {
-        std::expected<SecurityRecord, IoError> target = security_at(*wide, 0, nullptr);
+        std::expected<ObjectSecurity, IoError> target = security_at(*wide, 0, nullptr);
         if (!target) return std::unexpected(target.error());
         records.push_back(std::move(*target));
     }

@@ -8,30 +8,16 @@
 #include <vector>
 
 #include "base/io_error.hpp"
+#include "base/object_security.hpp"
 
 namespace varnelo::win {
 
-/// One entry of an access list, as stored.
-struct AceRecord {
-    std::uint8_t type = 0;
-    std::uint8_t flags = 0;
-    std::uint32_t mask = 0;
-    std::string sid;  ///< SID string
-};
-
-/// An object's owner and access list.
-struct SecurityRecord {
-    std::string owner;     ///< SID string
-    bool has_dacl = true;  ///< false: a NULL access list
-    std::vector<AceRecord> entries;
-};
-
 /// Owner and access list of what the handle holds (opened with READ_CONTROL).
-std::expected<SecurityRecord, IoError> security_of(void* handle);
+std::expected<ObjectSecurity, IoError> security_of(void* handle);
 
 /// Owner and access list of the folder at a path: of the entry itself, and,
 /// when it is a link or junction, also of the folder it leads to.
-std::expected<std::vector<SecurityRecord>, IoError> folder_security(const std::string& path);
+std::expected<std::vector<ObjectSecurity>, IoError> folder_security(const std::string& path);
 
 /// The SID string of the user the process's token stands for.
 std::expected<std::string, IoError> process_user_sid();
