@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "base/os_codes.hpp"
-
 namespace varnelo {
 namespace {
 
+// Codes by the numbers Windows gives them, so the table also holds the
+// constants the code names them by.
 TEST(BaseDeletionChoice, OnlyADeletionNotOfferedHereFallsBack) {
     struct Row {
         const char* why;
@@ -18,16 +18,16 @@ TEST(BaseDeletionChoice, OnlyADeletionNotOfferedHereFallsBack) {
     const Row rows[] = {
         // Not offered: Windows 7 to 10 1803 (an unknown class or flag), and
         // file systems without it.
-        {"unknown information class or flag", WIN_INVALID_PARAMETER, true},
-        {"the file system does not support it", WIN_NOT_SUPPORTED, true},
-        {"the file system does not implement the request", WIN_INVALID_FUNCTION, true},
+        {"unknown information class or flag", 87, true},              // ERROR_INVALID_PARAMETER
+        {"the file system does not support it", 50, true},            // ERROR_NOT_SUPPORTED
+        {"the file system does not implement the request", 1, true},  // ERROR_INVALID_FUNCTION
         // A refusal of this very file: the older deletion would change
         // nothing, or would leave the name behind; it is reported.
-        {"no right to delete it", WIN_ACCESS_DENIED, false},
-        {"held by a program that forbids deleting it", WIN_SHARING_VIOLATION, false},
-        {"gone meanwhile", WIN_FILE_NOT_FOUND, false},
-        {"a folder with something in it", WIN_DIR_NOT_EMPTY, false},
-        {"a write-protected disk", WIN_WRITE_PROTECT, false},
+        {"no right to delete it", 5, false},                        // ERROR_ACCESS_DENIED
+        {"held by a program that forbids deleting it", 32, false},  // ERROR_SHARING_VIOLATION
+        {"gone meanwhile", 2, false},                               // ERROR_FILE_NOT_FOUND
+        {"a folder with something in it", 145, false},              // ERROR_DIR_NOT_EMPTY
+        {"a write-protected disk", 19, false},                      // ERROR_WRITE_PROTECT
         {"no error code at all", 0, false},
     };
     for (const Row& r : rows) EXPECT_EQ(use_older_deletion(r.code), r.older) << r.why;
