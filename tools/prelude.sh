@@ -5,6 +5,7 @@
 #                       so a script and every program it runs under Wine agree
 #   VARNELO_JOBS        parallel build and test jobs (default: the core count)
 ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
+. "$ROOT/tools/wine-loaders.sh"
 JOBS=${VARNELO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 VARNELO_WINEPREFIX=${VARNELO_WINEPREFIX:-$ROOT/build/wineprefix}
 export VARNELO_WINEPREFIX

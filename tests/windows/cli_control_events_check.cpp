@@ -211,8 +211,9 @@ std::optional<std::string> run_as(const std::string& login, const std::string& a
     const std::string out = unix_path(dir + L"\\out.txt");
     const std::string status = unix_path(dir + L"\\status.txt");
     const std::string exe = unix_path(build_file(L"varnelo.exe"));
-    if (out.empty() || status.empty() || exe.empty()) return std::nullopt;
-    const std::string script = "USER=" + login + " /usr/bin/wine '" + exe + "' " + args +
+    const std::string loader = wine_loader();
+    if (out.empty() || status.empty() || exe.empty() || loader.empty()) return std::nullopt;
+    const std::string script = "USER=" + login + " '" + loader + "' '" + exe + "' " + args +
                                " </dev/null >'" + out + "' 2>&1; echo $? >'" + status +
                                ".part'; mv '" + status + ".part' '" + status + "'";
     std::wstring cmd = L"Z:\\bin\\sh -c \"" + win::to_wide(script) + L"\"";

@@ -40,6 +40,9 @@ TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
     if (!running_under_wine())
         GTEST_SKIP() << "Wine only: the login name is set through the Unix USER of a new Wine "
                         "process; Windows takes it from the signed-in account";
+    const std::string loader = wine_loader();
+    ASSERT_FALSE(loader.empty())
+        << "WINELOADER is not set; run this test through tools/wine-run.sh";
     const std::string names[] = {"user1", "Иванов Пётр", "ivan #2"};
     std::wstring dir = fresh_temp_dir(L"config-login");
     for (const std::string& name : names) {
@@ -47,8 +50,8 @@ TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
         DeleteFileW(out.c_str());
         ProcessOptions o;
         o.command_line = L"Z:\\usr\\bin\\env \"USER=" + win::to_wide(name) +
-                         L"\" \"VARNELO_LOGIN_PROBE=" + out + L"\" /usr/bin/wine \"" +
-                         win::to_wide(win::module_file_name().value_or("")) + L"\"";
+                         L"\" \"VARNELO_LOGIN_PROBE=" + out + L"\" \"" + win::to_wide(loader) +
+                         L"\" \"" + win::to_wide(win::module_file_name().value_or("")) + L"\"";
         ProcessResult r = run_process(o, 60000);
         ASSERT_TRUE(wait_for_file(out)) << name << ": the probe left no file\n" << r.out << r.err;
         EXPECT_EQ(read_file(out), name + "\nZ:\\Creo Settings TQR\\" + name + "_6_0\\NC_OUT\n");

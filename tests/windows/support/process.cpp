@@ -4,6 +4,7 @@
 
 #include "support/child_io.hpp"
 
+#include "win/environment.hpp"
 #include "win/module.hpp"
 #include "win/process.hpp"
 #include "win/wide.hpp"
@@ -41,6 +42,8 @@ bool running_under_wine() {
         GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     return wine;
 }
+
+std::string wine_loader() { return win::environment_variable(L"WINELOADER").value_or(""); }
 
 std::optional<DWORD> start_own(const std::function<std::optional<DWORD>()>& attempt,
                                std::string_view what) {

@@ -26,6 +26,13 @@ inline constexpr int OWN_START_ATTEMPTS = 5;
 /// ntdll exports wine_get_version; Windows' does not).
 bool running_under_wine();
 
+/// The Unix path of the Wine loader this test was started through, from
+/// WINELOADER (tools/wine-run.sh and tools/test-package.sh set it to the
+/// loader of the test's own width), or "" when it is not set. A test that
+/// starts a new Wine process from the Unix side starts it with this loader,
+/// never through Debian's wrapper, which picks the 32-bit loader.
+std::string wine_loader();
+
 /// The login this process runs as, or "unknown". Wine takes it from the Unix
 /// side, not from the environment a Windows parent passes on, so a test
 /// expects the name it sees itself, as the tool it starts sees the same.
