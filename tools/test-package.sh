@@ -112,7 +112,8 @@ start_run() {
     RUN_PID=$!
 }
 
-sh "$ROOT/tools/wine-run.sh" cmd /c exit 0 >/dev/null 2>&1  # the prefix exists
+hold_wine
+trap stop_wine EXIT
 
 for mode in $MODES; do
     echo "== test package: $mode ($(basename "$ZIP"), run from $WORK/$mode)"

@@ -39,14 +39,16 @@ summary "host: built; all its tests passed"
 echo "== windows build (MinGW-w64), tests under Wine"
 cmake --preset windows -DVARNELO_WERROR=ON >/dev/null
 cmake --build --preset windows -j "$JOBS"
+hold_wine
 ctest --preset windows
 summary "windows: built; all its tests passed"
 
 echo "== windows-i686 build (MinGW-w64 for 32-bit Windows), tests under Wine's 32-bit side"
 cmake --preset windows-i686 -DVARNELO_WERROR=ON >/dev/null
 cmake --build --preset windows-i686 -j "$JOBS"
-ctest --preset windows-i686
 NOT_RUN_FILE=build/windows-i686/tests-not-run.txt
+[ -f "$NOT_RUN_FILE" ] || hold_wine "$VARNELO_I686_WINEPREFIX"
+ctest --preset windows-i686
 if [ -f "$NOT_RUN_FILE" ]; then
     # Written when the preset was configured: the probe's reason, then the names.
     why=$(head -n 1 "$NOT_RUN_FILE")
