@@ -20,7 +20,7 @@ wine_loader() {
 # Prints the reason when it cannot (on one line) and returns 1.
 can_run_32bit() {
     if [ "${VARNELO_NO_32BIT:-}" = 1 ]; then
-        echo "VARNELO_NO_32BIT=1 is set"
+        echo "VARNELO_NO_32BIT=1 is set, so this Linux is taken to be one that cannot execute 32-bit programs"
         return 1
     fi
     if [ ! -x "$WINE32_LOADER" ]; then
