@@ -188,6 +188,11 @@ std::expected<std::vector<ObjectSecurity>, IoError> OpenedFile::security() const
         if (!*h) continue;
         std::expected<ObjectSecurity, IoError> record = security_of(h->get());
         if (!record) return std::unexpected(record.error());
+        // A hard link has no descriptor of its own: the file's says nothing
+        // about who gave it this name.
+        std::optional<BY_HANDLE_FILE_INFORMATION> info = information(h->get());
+        if (!info) return std::unexpected(last_os_error());
+        record->names = info->nNumberOfLinks;
         records.push_back(std::move(*record));
     }
     return records;
