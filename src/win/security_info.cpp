@@ -28,8 +28,7 @@ static_assert(ACE_ALLOWED_CALLBACK_OBJECT == ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_
 static_assert(ACE_DENIED_CALLBACK_OBJECT == ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE);
 static_assert(ACE_INHERIT_ONLY == INHERIT_ONLY_ACE);
 static_assert(RIGHT_WRITE_DATA == FILE_WRITE_DATA && RIGHT_WRITE_DATA == FILE_ADD_FILE);
-static_assert(RIGHT_APPEND_DATA == FILE_APPEND_DATA &&
-              RIGHT_APPEND_DATA == FILE_ADD_SUBDIRECTORY);
+static_assert(RIGHT_APPEND_DATA == FILE_APPEND_DATA && RIGHT_APPEND_DATA == FILE_ADD_SUBDIRECTORY);
 static_assert(RIGHT_DELETE_CHILD == FILE_DELETE_CHILD);
 static_assert(RIGHT_WRITE_DAC == WRITE_DAC);
 static_assert(RIGHT_WRITE_OWNER == WRITE_OWNER);
@@ -60,41 +59,45 @@ std::optional<std::string> sid_text(PSID sid) {
 std::optional<std::size_t> sid_offset(const unsigned char* ace, std::size_t size) {
     const std::size_t after_mask = sizeof(ACE_HEADER) + sizeof(ACCESS_MASK);
     switch (ace[0]) {
-    case ACCESS_ALLOWED_ACE_TYPE:
-    case ACCESS_DENIED_ACE_TYPE:
-    case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
-    case ACCESS_DENIED_CALLBACK_ACE_TYPE:
-        return after_mask;
-    case ACCESS_ALLOWED_OBJECT_ACE_TYPE:
-    case ACCESS_DENIED_OBJECT_ACE_TYPE:
-    case ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE:
-    case ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE: {
-        std::size_t at = after_mask + sizeof(DWORD);
-        // Too short for its flags: no offset that fits, which the caller refuses.
-        if (size < at) return at;
-        DWORD flags;
-        std::memcpy(&flags, ace + after_mask, sizeof flags);
-        if (flags & ACE_OBJECT_TYPE_PRESENT) at += sizeof(GUID);
-        if (flags & ACE_INHERITED_OBJECT_TYPE_PRESENT) at += sizeof(GUID);
-        return at;
-    }
-    default:
-        return std::nullopt;
+        case ACCESS_ALLOWED_ACE_TYPE:
+        case ACCESS_DENIED_ACE_TYPE:
+        case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
+        case ACCESS_DENIED_CALLBACK_ACE_TYPE:
+            return after_mask;
+        case ACCESS_ALLOWED_OBJECT_ACE_TYPE:
+        case ACCESS_DENIED_OBJECT_ACE_TYPE:
+        case ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE:
+        case ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE: {
+            std::size_t at = after_mask + sizeof(DWORD);
+            // Too short for its flags: no offset that fits, which the caller refuses.
+            if (size < at) return at;
+            DWORD flags;
+            std::memcpy(&flags, ace + after_mask, sizeof flags);
+            if (flags & ACE_OBJECT_TYPE_PRESENT) at += sizeof(GUID);
+            if (flags & ACE_INHERITED_OBJECT_TYPE_PRESENT) at += sizeof(GUID);
+            return at;
+        }
+        default:
+            return std::nullopt;
     }
 }
 
 // One entry of the list, refused when any part of it cannot be read.
 std::expected<AccessEntry, IoError> read_entry(PACL dacl, DWORD index) {
     const std::string name = "entry " + std::to_string(index + 1) + " of the access list";
+    // Windows' GetAce refuses an index past the list's end; Wine's walks on
+    // regardless, so the entry is held to the list's bounds here too.
     void* found = nullptr;
-    if (!GetAce(dacl, index, &found)) return std::unexpected(unreadable(name + " is missing"));
+    if (!GetAce(dacl, index, &found)) return std::unexpected(unreadable(name + " cannot be read"));
     const auto* ace = static_cast<const unsigned char*>(found);
+    const auto* list = reinterpret_cast<const unsigned char*>(dacl);
+    if (ace < list || std::size_t(ace - list) + sizeof(ACE_HEADER) > dacl->AclSize)
+        return std::unexpected(unreadable(name + " cannot be read"));
     ACE_HEADER header;
     std::memcpy(&header, ace, sizeof header);
-    const std::size_t start = std::size_t(ace - reinterpret_cast<const unsigned char*>(dacl));
     if (header.AceSize < sizeof(ACE_HEADER) + sizeof(ACCESS_MASK) ||
-        start + header.AceSize > dacl->AclSize)
-        return std::unexpected(unreadable(name + " does not fit the list"));
+        std::size_t(ace - list) + header.AceSize > dacl->AclSize)
+        return std::unexpected(unreadable(name + " cannot be read"));
     std::optional<std::size_t> at = sid_offset(ace, header.AceSize);
     if (!at)
         return std::unexpected(unreadable(name + " is of a kind the check does not know (type " +
@@ -156,7 +159,7 @@ std::expected<ObjectSecurity, IoError> read_descriptor(void* descriptor) {
     record.owner = std::move(*owner_sid);
     // No list at all grants everyone everything, as a NULL one does.
     record.has_dacl = present && dacl;
-    for (DWORD i = 0; record.has_dacl && i < dacl->AceCount; ++i) {
+    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
         std::expected<AccessEntry, IoError> entry = read_entry(dacl, i);
         if (!entry) return std::unexpected(entry.error());
         record.entries.push_back(std::move(*entry));
@@ -166,9 +169,9 @@ std::expected<ObjectSecurity, IoError> read_descriptor(void* descriptor) {
 
 std::expected<ObjectSecurity, IoError> security_of(void* handle) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    DWORD status =
-        GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                        nullptr, nullptr, nullptr, nullptr, &descriptor);
+    DWORD status = GetSecurityInfo(handle, SE_FILE_OBJECT,
+                                   OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                                   nullptr, nullptr, nullptr, &descriptor);
     if (status != ERROR_SUCCESS) return std::unexpected(os_error(status));
     const LocalMemory descriptor_memory(descriptor);
     return read_descriptor(descriptor);

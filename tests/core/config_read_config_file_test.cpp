@@ -71,9 +71,8 @@ std::string outcome(const std::vector<ObjectSecurity>& file) {
 }
 
 TEST(ConfigReadConfigFile, TheFileAndItsFoldersAreJudgedByTheirOwnRules) {
-    const std::string by_users = "configuration file \"" + FILE_PATH +
-                                 "\" can be changed by " + USERS +
-                                 ", who is neither you nor an administrator";
+    const std::string by_users = "configuration file \"" + FILE_PATH + "\" can be changed by " +
+                                 USERS + ", who is neither you nor an administrator";
     struct Row {
         const char* name;
         std::vector<ObjectSecurity> file;
@@ -98,7 +97,8 @@ TEST(ConfigReadConfigFile, TheFileAndItsFoldersAreJudgedByTheirOwnRules) {
 // A hard link has no descriptor of its own: whoever made the name, the
 // descriptor is the file's, which may be the user's own.
 TEST(ConfigReadConfigFile, AFileWithMoreThanOneNameIsRefused) {
-    const std::string names = "configuration file \"" + FILE_PATH + "\" has 2 names (hard links); "
+    const std::string names = "configuration file \"" + FILE_PATH +
+                              "\" has 2 names (hard links); "
                               "another user may have made this one";
     struct Row {
         const char* name;
@@ -108,9 +108,11 @@ TEST(ConfigReadConfigFile, AFileWithMoreThanOneNameIsRefused) {
     const Row rows[] = {
         {"one name", {with_names(users_file(), 1)}, ""},
         {"two names", {with_names(users_file(), 2)}, names},
-        {"many names", {with_names(users_file(), 1024)},
-         "configuration file \"" + FILE_PATH + "\" has 1024 names (hard links); "
-         "another user may have made this one"},
+        {"many names",
+         {with_names(users_file(), 1024)},
+         "configuration file \"" + FILE_PATH +
+             "\" has 1024 names (hard links); "
+             "another user may have made this one"},
         {"a link to a file with two names", {users_file(), with_names(users_file(), 2)}, names},
         {"a link with two names", {with_names(users_file(), 2), users_file()}, names},
         // Another user's file is named by its owner first.
