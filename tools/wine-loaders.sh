@@ -8,6 +8,12 @@
 WINE64_LOADER=/usr/lib/wine/wine64
 WINE32_LOADER=/usr/lib/wine/wine
 
+# Quiet runs: no Mono or Gecko install prompts, and no debugger. Wine's
+# debugger, started on a crash, ends the program with status 0 when the
+# fault lies in a system DLL, so a test that crashed there would pass.
+# Without it the program ends with a status that is not 0.
+WINE_DLL_OVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+
 # The loader for 64 or 32 (default: VARNELO_WINE_BITS, else 64).
 wine_loader() {
     case ${1:-${VARNELO_WINE_BITS:-64}} in
