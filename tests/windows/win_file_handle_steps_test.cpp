@@ -82,5 +82,24 @@ TEST_F(HandleSteps, ADeletionWhileAnotherProgramHoldsTheFile) {
     }
 }
 
+// The read-only flag belongs to the file, not to one of its names: deleting
+// one name of a read-only file that has others (hard links) leaves the file
+// under those names read-only, whichever deletion the system offers.
+TEST_F(HandleSteps, DeletingOneNameOfAReadOnlyFileLeavesItsOtherNamesReadOnly) {
+    const std::wstring kept = at(L"kept.yml");
+    const std::wstring other = at(L"other.yml");
+    write_file(kept, "x\n");
+    ASSERT_TRUE(CreateHardLinkW(other.c_str(), kept.c_str(), nullptr)) << GetLastError();
+    ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    StepOutcome deleted = win::delete_file(win::from_wide(other));
+    ASSERT_TRUE(deleted.has_value()) << error_text(deleted.error());
+    EXPECT_FALSE(path_exists(other));
+    EXPECT_EQ(read_file(kept), "x\n");
+    const DWORD attributes = GetFileAttributesW(kept.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY) << "the other name lost its read-only flag";
+    SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace
 }  // namespace varnelo
