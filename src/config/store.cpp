@@ -60,8 +60,9 @@ std::optional<ConfigLoadError> write_default_file(ConfigFiles& files, const std:
     StepOutcome folder = files.create_folder_and_parents(std::string(CONFIG_DIR));
     LOG_DEBUG("create_dir_all -> " + debug_description(folder));
 
-    // Nothing to write into: the read reports the missing file.
-    if (!folder && !files.path_exists(std::string(CONFIG_FOLDER))) return std::nullopt;
+    // Nothing to write into (not made, or gone since): the read reports the
+    // missing file.
+    if (!files.path_exists(std::string(CONFIG_FOLDER))) return std::nullopt;
     // Checked again as they now stand, before anything goes into them: a
     // junction put in place while they were made is refused. Once they pass,
     // no one else can replace them.
