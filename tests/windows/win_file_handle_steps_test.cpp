@@ -101,5 +101,36 @@ TEST_F(HandleSteps, DeletingOneNameOfAReadOnlyFileLeavesItsOtherNamesReadOnly) {
     SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A deletion the system refuses for another reason than the flag (the file
+// is mapped into memory) is reported, and leaves the file as it was, its
+// read-only flag included.
+TEST_F(HandleSteps, ARefusedDeletionLeavesTheFileAsItWas) {
+    const std::wstring path = at(L"mapped.yml");
+    for (DWORD attributes : {DWORD(FILE_ATTRIBUTE_NORMAL), DWORD(FILE_ATTRIBUTE_READONLY)}) {
+        SCOPED_TRACE(attributes);
+        write_file(path, "mapped\n");
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        ASSERT_NE(mapping, nullptr) << GetLastError();
+        void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+        ASSERT_NE(view, nullptr) << GetLastError();
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes));
+        StepOutcome deleted = win::delete_file(win::from_wide(path));
+        const DWORD after = GetFileAttributesW(path.c_str());
+        UnmapViewOfFile(view);
+        CloseHandle(mapping);
+        CloseHandle(file);
+        ASSERT_FALSE(deleted.has_value());
+        EXPECT_EQ(deleted.error().code, std::optional<std::uint32_t>(ERROR_ACCESS_DENIED));
+        ASSERT_NE(after, INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(after & FILE_ATTRIBUTE_READONLY, attributes & FILE_ATTRIBUTE_READONLY);
+        EXPECT_EQ(read_file(path), "mapped\n");
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+    }
+}
+
 }  // namespace
 }  // namespace varnelo
