@@ -122,6 +122,12 @@ TEST_F(HandleSteps, ARefusedDeletionLeavesTheFileAsItWas) {
         UnmapViewOfFile(view);
         CloseHandle(mapping);
         CloseHandle(file);
+        // Wine refuses it, as the older deletion does; the documentation
+        // does not say whether the newer one may take a mapped file's name.
+        if (!test::running_under_wine() && deleted) {
+            EXPECT_FALSE(path_exists(path));
+            continue;
+        }
         ASSERT_FALSE(deleted.has_value());
         EXPECT_EQ(deleted.error().code, std::optional<std::uint32_t>(ERROR_ACCESS_DENIED));
         ASSERT_NE(after, INVALID_FILE_ATTRIBUTES);
