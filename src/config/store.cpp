@@ -64,8 +64,8 @@ std::optional<ConfigLoadError> write_default_file(ConfigFiles& files, const std:
     // missing file.
     if (!files.path_exists(std::string(CONFIG_FOLDER))) return std::nullopt;
     // Checked again as they now stand, before anything goes into them: a
-    // junction put in place while they were made is refused. Once they pass,
-    // no one else can replace them.
+    // junction put in place while they were made is refused, and once they
+    // pass no one else may delete their entries or change who may.
     if (std::optional<ConfigLoadError> refused = untrusted_folders(files, true)) return refused;
 
     std::expected<std::unique_ptr<WrittenFile>, IoError> file = create_new_file(files);
