@@ -461,6 +461,11 @@ std::vector<Produced> produced_lines() {
         d.faults = {{Step::CreateDir, 0, 5}};
     });
     load("a full disk", [](FakeFolder& d) { d.faults = {{Step::Write, 0, 112}}; });
+    load("a folder at config.yml.new", [&](FakeFolder& d) { d.folders.insert(file + ".new"); });
+    load("config.yml.new made meanwhile", [&](FakeFolder& d) {
+        d.faults = {
+            {.step = Step::Create, .before = [&](FakeFolder& f) { f.put(file + ".new", ""); }}};
+    });
     load("an undecodable file", [&](FakeFolder& d) { d.put(file, users); });
     load("an undecodable file that cannot be moved", [&](FakeFolder& d) {
         d.put(file, users);
