@@ -53,7 +53,7 @@ TEST(ConsoleLayer, TerminalTestOnPipesAndFiles) {
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(win::is_terminal(f));
     EXPECT_FALSE(win::is_console(f));
-    EXPECT_EQ(win::console_attributes(f), std::nullopt);
+    EXPECT_FALSE(win::console_attributes(f).has_value());
     EXPECT_FALSE(win::enable_virtual_terminal(f));
     CloseHandle(f);
 }

@@ -24,7 +24,8 @@ TEST(SystemPath, EveryPathFunctionRefusesANul) {
         IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
     test::write_file(victim, "keep me\n");
 
-    EXPECT_EQ(win::path_attributes(cut), std::nullopt);
+    EXPECT_EQ(win::path_attributes(cut),
+              (std::expected<std::uint32_t, IoError>(std::unexpected(refused))));
     EXPECT_FALSE(win::is_file(cut));
     EXPECT_EQ(win::create_folder_and_parents(cut), StepOutcome(std::unexpected(refused)));
     EXPECT_EQ(win::delete_file(cut), StepOutcome(std::unexpected(refused)));
