@@ -28,7 +28,8 @@ namespace {
 
 const std::string FILE_PATH(CONFIG_PATH);
 const std::string BACKUP = FILE_PATH + ".bak";
-const std::string FOLDER = test::CONFIG_FOLDER;
+const std::string FOLDER(CONFIG_FOLDER);
+const std::string VENDOR(VENDOR_FOLDER);
 const std::string NEW_FILE = FILE_PATH + ".new";
 // The name of this run's own that the scripted folder gives.
 const std::string OWN_NEW_FILE = NEW_FILE + "." + test::FakeFolder().tag;
@@ -49,7 +50,6 @@ using test::Fault;
 using test::Killed;
 using test::ME;
 using test::mine;
-using test::PARENT;
 using test::Step;
 
 // The records in short: each message by the step it reports, so a table row
@@ -755,8 +755,8 @@ TEST(ConfigStoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
     const std::string folder_by_alice =
         "configuration folder \"" + FOLDER + "\" can be changed by PC\\alice" + tail;
     const std::string parent_by_alice =
-        "configuration folder \"" + PARENT + "\" can be changed by PC\\alice" + tail;
-    const ObjectSecurity alices{ALICE, true, mine().entries};
+        "configuration folder \"" + VENDOR + "\" can be changed by PC\\alice" + tail;
+    const ObjectSecurity alices = test::alices();
     ObjectSecurity writable = mine();
     writable.entries.push_back({ACE_ALLOWED, 0, 0x1301ff, std::string(EVERYONE_SID)});
     const std::string good = default_text();
@@ -797,7 +797,7 @@ TEST(ConfigStoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
          },
          folder_by_alice},
         {"the vendor's folder is another user's", good,
-         [&](FakeFolder& d) { d.folder_security_of[PARENT] = {alices}; }, parent_by_alice},
+         [&](FakeFolder& d) { d.folder_security_of[VENDOR] = {alices}; }, parent_by_alice},
         {"the file is named before the folders", good,
          [&](FakeFolder& d) {
              d.files[FILE_PATH].security = {alices};
@@ -806,7 +806,7 @@ TEST(ConfigStoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
          file_by_alice},
         {"the folder is named before its parent", good,
          [&](FakeFolder& d) {
-             d.folder_security_of[PARENT] = {writable};
+             d.folder_security_of[VENDOR] = {writable};
              d.folder_security_of[FOLDER] = {alices};
          },
          folder_by_alice},
@@ -839,7 +839,7 @@ TEST(ConfigStoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
          {},
          [&](FakeFolder& d) {
              d.folder_exists = false;
-             d.folder_security_of[PARENT] = {alices};
+             d.folder_security_of[VENDOR] = {alices};
          },
          parent_by_alice},
     };
@@ -878,7 +878,7 @@ TEST(ConfigStoreLoad, FoldersAreCheckedOnceTheyExist) {
 
     FakeFolder fresh;
     fresh.folder_exists = false;
-    fresh.parent_exists = false;
+    fresh.vendor_folder_exists = false;
     test::Collect log;
     loaded = load_config(fresh, defaults);
     ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
@@ -890,7 +890,7 @@ TEST(ConfigStoreLoad, FoldersAreCheckedOnceTheyExist) {
 // made) gets nothing written into it, and the load ends with its refusal.
 TEST(ConfigStoreWrite, TheFoldersAreCheckedAgainOnceMade) {
     const std::string tail = ", who is neither you nor an administrator";
-    const ObjectSecurity alices{ALICE, true, mine().entries};
+    const ObjectSecurity alices = test::alices();
     struct Row {
         const char* name;
         bool folder_there;  // before the load
@@ -913,9 +913,9 @@ TEST(ConfigStoreWrite, TheFoldersAreCheckedAgainOnceMade) {
          "missing creating dir",
          "configuration folder \"" + FOLDER + "\" can be changed by PC\\alice" + tail},
         {"the vendor's folder turns another user's", true,
-         meanwhile([&](FakeFolder& f) { f.folder_security_of[PARENT] = {alices}; }),
+         meanwhile([&](FakeFolder& f) { f.folder_security_of[VENDOR] = {alices}; }),
          "missing creating dir",
-         "configuration folder \"" + PARENT + "\" can be changed by PC\\alice" + tail},
+         "configuration folder \"" + VENDOR + "\" can be changed by PC\\alice" + tail},
         {"whose the made folder is cannot be read", false,
          meanwhile([](FakeFolder& f) { f.folder_refusal[FOLDER] = 5; }), "missing creating dir",
          "could not read who may change configuration folder \"" + FOLDER +

@@ -1,6 +1,7 @@
 #pragma once
 // A scripted configuration folder for the store's tests: the files it holds
-// in memory, and any file-system step made to fail on a chosen call.
+// in memory, and any file-system step made to fail on a chosen call. It is
+// the tests' own model of CONFIG_FOLDER in VENDOR_FOLDER.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,28 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "config/app_config.hpp"
 #include "config/store.hpp"
 #include "config/trust.hpp"
+#include "support/accounts.hpp"
 
 namespace varnelo::test {
-
-/// The configuration folder the fake holds.
-inline const std::string CONFIG_FOLDER = "C:\\ProgramData\\brenwick\\Varnelo";
-inline const std::string PARENT = "C:\\ProgramData\\brenwick";
-
-// Who the fake machine knows: the user who runs the tool and another one.
-inline const std::string ME = "S-1-5-21-1-1-1-1001";
-inline const std::string ALICE = "S-1-5-21-1-1-1-1002";
-
-// What a file or folder of the running user's own carries: SYSTEM, the
-// user, Everyone, by the SIDs Windows gives them.
-inline ObjectSecurity mine() {
-    return {ME,
-            true,
-            {{ACE_ALLOWED, 0, 0x1f01ff, "S-1-5-18"},
-             {ACE_ALLOWED, 0, 0x1f01ff, ME},
-             {ACE_ALLOWED, 0, 0x1200a9, "S-1-1-0"}}};
-}
 
 enum class Step {
     CreateDir,
@@ -125,7 +110,7 @@ public:
     }
     StepOutcome create_folder_and_parents(const std::string&) override {
         if (const Fault* f = fault(Step::CreateDir)) return std::unexpected(os(f->code));
-        folder_exists = parent_exists = true;
+        folder_exists = vendor_folder_exists = true;
         return {};
     }
     std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
@@ -151,10 +136,11 @@ public:
         return {};
     }
     std::string unique_tag() override { return tag; }
-    std::string current_folder() override { return CONFIG_FOLDER; }
+    std::string current_folder() override { return std::string(CONFIG_FOLDER); }
     std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
         const std::string& path) override {
-        if (!path_exists(path) && !(path == PARENT && parent_exists)) return std::unexpected(os(3));
+        if (!path_exists(path) && !(path == VENDOR_FOLDER && vendor_folder_exists))
+            return std::unexpected(os(3));
         if (auto refused = folder_refusal.find(path); refused != folder_refusal.end())
             return std::unexpected(os(refused->second));
         auto it = folder_security_of.find(path);
@@ -170,7 +156,7 @@ public:
 
     std::set<std::string> folders;         // other folders, such as one named config.yml
     std::string tag = "00c0ffee00c0ffee";  // what unique_tag() gives
-    bool parent_exists = true;
+    bool vendor_folder_exists = true;
     std::map<std::string, std::vector<ObjectSecurity>> folder_security_of;  // else mine()
     std::map<std::string, std::uint32_t> folder_refusal;  // its security cannot be read: why
 
