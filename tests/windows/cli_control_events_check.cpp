@@ -231,11 +231,8 @@ std::optional<std::string> run_as(const std::string& login, const std::string& a
         return std::nullopt;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    for (int tries = 0; tries < 1200; ++tries) {
-        if (path_exists(dir + L"\\status.txt")) return read_file(dir + L"\\out.txt");
-        Sleep(100);
-    }
-    return std::nullopt;
+    if (!wait_for_file(dir + L"\\status.txt")) return std::nullopt;
+    return read_file(dir + L"\\out.txt");
 }
 
 // A run killed while it writes the defaults (after it moved the user's file

@@ -1,9 +1,10 @@
 #include "support/files.hpp"
 
-#include "support/process.hpp"
-
 #include <filesystem>
 #include <system_error>
+
+#include "support/process.hpp"
+#include "win/wide.hpp"
 
 namespace fs = std::filesystem;
 
@@ -19,15 +20,10 @@ std::wstring fresh_temp_dir(const std::wstring& name) {
     return dir;
 }
 
-void write_file(const std::wstring& path, const std::string& bytes) {
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return;
-    DWORD done = 0;
-    WriteFile(f, bytes.data(), DWORD(bytes.size()), &done, nullptr);
-    CloseHandle(f);
+std::string yaml_quoted(const std::wstring& text) {
+    std::string out = "'";
+    for (char c : win::from_wide(text)) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
 }
 
 bool path_exists(const std::wstring& path) {

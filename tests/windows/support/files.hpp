@@ -17,8 +17,9 @@ inline const std::wstring CONFIG_FILE_W = CONFIG_DIR_W + L"\\config.yml";
 /// A fresh, empty folder under the temporary folder.
 std::wstring fresh_temp_dir(const std::wstring& name);
 
-/// Writes bytes, creating missing parent folders.
-void write_file(const std::wstring& path, const std::string& bytes);
+/// A YAML single-quoted scalar of the text, so that any Windows path goes
+/// into a config.yml a test writes as it is.
+std::string yaml_quoted(const std::wstring& text);
 
 bool path_exists(const std::wstring& path);
 
