@@ -32,7 +32,7 @@ int probe(const std::wstring& out) {
 // Wine takes the login name from the Unix USER of the process that started
 // it; a Windows child inherits its parent's, so the probe is started as a
 // new Wine process through the Unix env program.
-TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
+TEST(ConfigLoginName, NameComesFromTheUserTheProcessRunsAs) {
     if (!running_under_wine())
         GTEST_SKIP() << "Wine only: the login name is set through the Unix USER of a new Wine "
                         "process; Windows takes it from the signed-in account";

@@ -16,7 +16,7 @@
 namespace varnelo {
 namespace {
 
-TEST(SystemPath, EveryPathFunctionRefusesANul) {
+TEST(WinSystemPath, EveryPathFunctionRefusesANul) {
     const std::wstring dir = test::fresh_temp_dir(L"system-path");
     const std::wstring victim = dir + L"\\victim.yml";
     const std::string cut = win::from_wide(victim) + std::string("\0.bak", 5);

@@ -1,5 +1,7 @@
 #include "support/files.hpp"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +20,11 @@ std::wstring fresh_temp_dir(const std::wstring& name) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir;
+}
+
+std::wstring fresh_dir_of_this_test(const std::wstring& prefix) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return fresh_temp_dir(prefix + win::to_wide(info ? info->name() : "outside-a-test"));
 }
 
 std::string yaml_quoted(const std::wstring& text) {
@@ -42,7 +49,7 @@ void set_write_time(const std::wstring& path, long long ticks) {
 void clean_config_dir() {
     remove_tree(CONFIG_DIR_W);
     // Only when empty: on a real machine the vendor's folder may hold more.
-    RemoveDirectoryW(L"C:\\ProgramData\\brenwick");
+    RemoveDirectoryW(VENDOR_DIR_W.c_str());
 }
 
 std::optional<std::wstring> folder_on_another_drive() {
