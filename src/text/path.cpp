@@ -12,8 +12,10 @@ bool same_code_point(std::string_view a, std::size_t& i, std::string_view b, std
     const char32_t x = next_code_point(a, i);
     const char32_t y = next_code_point(b, j);
     if (a.substr(a_from, i - a_from) == b.substr(b_from, j - b_from)) return true;
-    // An ill-formed byte decodes as U+FFFD, one byte long; a real U+FFFD takes three.
-    if ((x == U'\uFFFD' && i - a_from == 1) || (y == U'\uFFFD' && j - b_from == 1)) return false;
+    // Past the same bytes a U+FFFD matches nothing: a real one is only itself,
+    // and so is an ill-formed byte, which decodes as one. (Only a U+FFFD lowers
+    // to one, so the other side needs no look.)
+    if (x == U'\uFFFD') return false;
     if (is_separator(x) && is_separator(y)) return true;
     std::u32string lower_x, lower_y;
     append_lower(lower_x, x);

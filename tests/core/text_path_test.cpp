@@ -83,11 +83,12 @@ TEST(TextPath, PathNamesIgnoreCase) {
         std::string path, suffix;
         bool ends;
     };
+    // "a.bаt" has a Cyrillic "а"; "\x80.BAT" begins inside a character.
     const Ends ends[] = {
         {"PART.BAT", ".bat", true},   {"деталь.Cmd", ".cmd", true}, {".bat", ".bat", true},
         {"bat", ".bat", false},       {"x.ba", ".bat", false},      {"a.bat.txt", ".bat", false},
-        {"a.bаt", ".bat", false},  // a Cyrillic "а"
-        {"1 ДЕТАЛЬ", "деталь", true}, {"ДЕТАЛЬ", "xдеталь", false}, {"a\xff.exe", ".EXE", true},
+        {"a.bаt", ".bat", false},     {"1 ДЕТАЛЬ", "деталь", true}, {"ДЕТАЛЬ", "деталь", true},
+        {"ДЕТАЛЬ", "xдеталь", false}, {"a\xff.exe", ".EXE", true},  {"\x80.BAT", "x.bat", false},
     };
     for (const Ends& e : ends)
         EXPECT_EQ(ends_with_path_name(e.path, e.suffix), e.ends) << e.path << " ~ " << e.suffix;
