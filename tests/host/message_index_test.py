@@ -84,7 +84,7 @@ HOLES = {
         "grave(name)": VALUE,
     },
     "src/config/read_config_file.cpp": {
-        "what": VALUE,
+        "what": param("refusal", 1),
         "path": VALUE,
         "name": VALUE,
         "files.account_name(*who)": VALUE,
@@ -96,14 +96,14 @@ HOLES = {
     },
     "src/config/store.cpp": {
         "text.error().message": carries("writer"),
-        "debug_description(folder)": carries("description"),
-        "debug_description(written)": carries("description"),
+        "debug_description(folder)": carries("outcome"),
+        "debug_description(written)": carries("outcome"),
         "BACKUP_FILE": VALUE,
-        "debug_description(outcome.error())": carries("description"),
+        "debug_description(outcome.error())": carries("failure"),
         "config.error().message": DECODING,
         "error_text(removed.error())": carries("io"),
         "error_text(started.error())": carries("io"),
-        "debug_description(*started)": carries("description"),
+        "debug_description(*started)": carries("process"),
     },
     "src/config/store_win.cpp": {
         "name": VALUE,
@@ -116,10 +116,10 @@ HOLES = {
             "out of order or malformed ones"),
     },
     "src/handoff/editor_launch.cpp": {
-        "debug_description(*editor)": carries("description"),
+        "debug_description(*editor)": carries("process"),
         "error_text(editor.error())": carries("io"),
-        "debug_description(*fallback)": carries("description"),
-        "debug_description(fallback.error())": carries("description"),
+        "debug_description(*fallback)": carries("process"),
+        "debug_description(fallback.error())": carries("failure"),
     },
     "src/main.cpp": {
         "loaded.error().message": carries("load"),
@@ -140,11 +140,17 @@ HOLDS_NOTHING_PROBLEMS = ["control characters are not allowed",
                           "found character that cannot start any token"]
 
 # How a text made elsewhere shows where it is carried: an IoError as
-# error_text writes it (a system message and its code, or a fixed text), a
-# debug description by its first line, a load error or a writer's error as
-# its own sites make it.
+# error_text writes it (a system message and its code, or a fixed text); a
+# debug description by its first line, of a step's outcome, of an IoError,
+# of a started program; a load error or a writer's error as its own sites
+# make it.
 OS_ERROR_FORM = [WILD, " (os error ", WILD, ")"]
-DESCRIPTION_FIRST_LINES = ["Ok(", "Err(", "Os {", "Error {", "Child {"]
+DESCRIPTION_FIRST_LINES = {"outcome": ["Ok(", "Err("], "failure": ["Os {", "Error {"],
+                           "process": ["Child {"]}
+# The slots whose every form shows at every place that carries one (a step
+# succeeds or fails; a failed start is a system error or a fixed one), so
+# each form there asks for its entry.
+EVERY_FORM_SHOWS = {"decoding", "outcome", "failure", "process"}
 
 # Texts that never reach the user, by the text as the sources make it ("…"
 # for the pieces that vary), each with the reason.
@@ -706,8 +712,13 @@ def entry_pieces(entry):
     return normalised([p for part in entry.split(ELLIPSIS) for p in (part, WILD)][:-1])
 
 
-def compatible(a, b):
-    """Whether some line matches both templates (lists of texts and WILD)."""
+def compatible(entry, line):
+    """Whether some text matches both an entry and a line of the sources
+    (each a list of texts and WILD). The entry's "…" takes anything; the
+    entry's own text may stand for a part of the line that varies (a number,
+    a path) only where it goes on from text the two share, as in
+    "… (os error 5)" for a system message's code, never on its own after a
+    "…": else a file name at a line's end would take any entry's ending."""
 
     def chars(pieces):
         out = []
@@ -715,24 +726,30 @@ def compatible(a, b):
             out.extend([WILD] if p is WILD else list(p))
         return out
 
-    x, y = chars(a), chars(b)
-    # can[i][j]: what is left of x from i and of y from j can match one text.
-    can = [[False] * (len(y) + 2) for _ in range(len(x) + 2)]
-    can[len(x)][len(y)] = True
+    x, y = chars(entry), chars(line)
+    # can[i][j][mode]: what is left of x from i and of y from j can match one
+    # text; mode says what came just before: shared text (0), the entry's
+    # text in a varying part of the line (1), anything else (2).
+    MODES = 3
+    can = [[[False] * MODES for _ in range(len(y) + 2)] for _ in range(len(x) + 2)]
+    for mode in range(MODES):
+        can[len(x)][len(y)][mode] = True
     for i in range(len(x), -1, -1):
         for j in range(len(y), -1, -1):
             if i == len(x) and j == len(y):
                 continue
             xi = x[i] if i < len(x) else ""
             yj = y[j] if j < len(y) else ""
-            if xi is WILD:
-                ok = can[i + 1][j] or (j < len(y) and can[i][j + 1])
-            elif yj is WILD:
-                ok = can[i][j + 1] or (i < len(x) and can[i + 1][j])
-            else:
-                ok = i < len(x) and j < len(y) and xi == yj and can[i + 1][j + 1]
-            can[i][j] = ok
-    return can[0][0]
+            for mode in range(MODES):
+                if xi is WILD:
+                    ok = can[i + 1][j][2] or (j < len(y) and can[i][j + 1][2])
+                elif yj is WILD:
+                    ok = can[i][j + 1][mode] or (i < len(x) and mode in (0, 1) and
+                                                 can[i + 1][j][1])
+                else:
+                    ok = i < len(x) and j < len(y) and xi == yj and can[i + 1][j + 1][0]
+                can[i][j][mode] = ok
+    return can[0][0][0]
 
 
 def opens_with_a_value(pieces):
@@ -744,9 +761,10 @@ def opens_with_a_value(pieces):
 def covers(entry, line):
     """Whether an index entry is the one for a line the sources can give. An
     entry that opens with "…" stands for texts carried from elsewhere (a
-    system message), so it serves only lines that open with one."""
+    system message), so it serves only lines that open with one, and such a
+    line only entries that do."""
     pieces = entry_pieces(entry)
-    if opens_with_a_value(pieces) and not opens_with_a_value(line):
+    if opens_with_a_value(pieces) != opens_with_a_value(line):
         return False
     line = normalised(line)
     # Two lines that start differently never meet; this spares most pairs the full match.
@@ -764,12 +782,13 @@ def quoted(text):
 
 
 def expand(pieces, forms):
-    """Every text the pieces can give with each slot filled by one of its forms."""
-    results = [[]]
+    """Every text the pieces can give with each slot filled by one of its
+    forms, each with where its form is made (None: here, or nowhere read)."""
+    results = [([], None)]
     for p in pieces:
-        options = forms[p.what] if isinstance(p, Slot) else [[p]]
-        results = [r + o for r in results for o in options]
-    return [plain(r) for r in results]
+        options = forms[p.what] if isinstance(p, Slot) else [([p], None)]
+        results = [(r + o, w or v) for r, w in results for o, v in options]
+    return [(plain(r), w) for r, w in results]
 
 
 # ---------------------------------------------------------------------------
@@ -808,27 +827,37 @@ def check(root, libyaml_folder, guide_text, holes=HOLES, unreachable=UNREACHABLE
     # What a slot can carry: an IoError as error_text writes it, a debug
     # description by its first line, a load error, a writer's error, a
     # decoding reason.
-    forms = {
-        "io": [OS_ERROR_FORM] + [[t] for t in fixed_texts],
-        "description": [[line, WILD] for line in DESCRIPTION_FIRST_LINES],
-        "load": [plain(m.pieces) for m in shown_messages if m.head == ERROR_HEAD],
-        "writer": [plain(m.pieces) for m in from_file("src/config/yaml_writer.cpp")],
-        "decoding": [plain(m.pieces) for m in from_file("src/config/decode.cpp") + holds_nothing],
-    }
+    # Each form with where it is made, when that is in the sources read here.
+    def made_forms(messages):
+        return [(plain(m.pieces), m.libyaml()[1] or m.where) for m in messages]
 
-    # Each message asks for an entry; decoding reasons carried into a debug
-    # record ask for theirs there too.
+    forms = {
+        "io": [(OS_ERROR_FORM, None)] + [([t], None) for t in fixed_texts],
+        "writer": made_forms(from_file("src/config/yaml_writer.cpp")),
+        "decoding": made_forms(from_file("src/config/decode.cpp") + holds_nothing),
+    }
+    for kind, lines in DESCRIPTION_FIRST_LINES.items():
+        forms[kind] = [([line, WILD], None) for line in lines]
+    # A load error is any of the load errors, with what they carry filled in.
+    forms["load"] = [(line, m.where) for m in shown_messages if m.head == ERROR_HEAD and
+                     not any(isinstance(p, Slot) and p.what == "load" for p in m.pieces)
+                     for line, _ in expand(m.pieces, forms)]
+    # Where only some form shows, none is asked for: it stands for text that varies.
+    shown_forms = {kind: (f if kind in EVERY_FORM_SHOWS else [([WILD], None)])
+                   for kind, f in forms.items()}
+
     required = {}  # (head, text as shown) -> (pieces, where)
     possible = []  # every line a message can give, as [head] + pieces
     for m in shown_messages:
         if not reachable(m):
             continue
         _, libyaml_at = m.libyaml()
-        required.setdefault((m.head, m.key()), (plain(m.pieces), libyaml_at or m.where))
-        if any(isinstance(p, Slot) and p.what == "decoding" for p in m.pieces):
-            for d in from_file("src/config/decode.cpp") + holds_nothing:
-                required.setdefault((m.head, d.key()), (plain(d.pieces), d.libyaml()[1] or d.where))
-        possible += [[m.head] + line for line in expand(m.pieces, forms)]
+        for line, origin in expand(m.pieces, shown_forms):
+            # A message that is only a text carried from elsewhere has nothing
+            # of its own to list: what it carries is checked where it is made.
+            if line != [WILD]:
+                required.setdefault((m.head, shown(line)), (line, origin or libyaml_at or m.where))
+        possible += [[m.head] + line for line, _ in expand(m.pieces, forms)]
 
     def listed(line):
         return any(covers(e, line) for e, _ in entries)
@@ -926,6 +955,14 @@ SELF_CASES = {
                                       "explains [DEBUG varnelo] said"),
     "a hole no message has": (SELF_GOOD, {"path": VALUE, "gone": VALUE}, {},
                               "HOLES lists `gone`"),
+    "each form of a step's outcome": (
+        SELF_GOOD + 'void g() { LOG_DEBUG("step: " + debug_description(o)); }',
+        {"path": VALUE, "debug_description(o)": carries("outcome")}, {},
+        "entry for: [DEBUG varnelo] step: Err("),
+    "an entry no carried text gives": (
+        SELF_GOOD.replace('LOG_DEBUG("said");', 'LOG_DEBUG(error_text(e));'),
+        {"path": VALUE, "error_text(e)": carries("io")}, {},
+        "gives the index entry: [DEBUG varnelo] said"),
 }
 
 
@@ -944,10 +981,28 @@ def self_test():
         ("[DEBUG varnelo] file not exists", ["[DEBUG varnelo] file not ", WILD], True),
         ("Error: found … at line …", ["Error: found x at line ", WILD, " column ", WILD], True),
         ("Error: found … at line …", ["Error: lost x at line ", WILD], False),
+        # The entry's own text stands for a varying part only where it goes on
+        # from text the two share.
+        ("[DEBUG varnelo] moved to C:\\x.bak", ["[DEBUG varnelo] moved to ", WILD], True),
+        ("Error: deeper than 256 levels at …", ["Error: deeper than ", WILD, " levels at ", WILD],
+         True),
+        ("[DEBUG varnelo] type: …, expected a list",
+         ["[DEBUG varnelo] type: ", WILD, ", expected a text for ", WILD, " in ", WILD], False),
     ]
     for entry, line, want in rows:
         if compatible(entry_pieces(entry), line) != want:
             failures.append(f"compatible({entry!r}, {line!r}) is not {want}")
+    os_error = ["Error: ", WILD, " (os error ", WILD, ")"]
+    rows = [  # entry, line, whether the entry is the one for the line
+        ("Error: … (os error 5)", os_error, True),
+        ("Error: … (os error 5)", ["Error: found x at line ", WILD], False),
+        ("Error: found x at line …", os_error, False),
+        ("Error: found x at line …", ["Error: found x at line ", WILD, " column ", WILD], True),
+        ("Error: found y at line …", ["Error: found x at line ", WILD], False),
+    ]
+    for entry, line, want in rows:
+        if covers(entry, line) != want:
+            failures.append(f"covers({entry!r}, {line!r}) is not {want}")
     for name, (code, holes, unreachable, fault) in SELF_CASES.items():
         with tempfile.TemporaryDirectory() as root:
             os.makedirs(os.path.join(root, "src"))
