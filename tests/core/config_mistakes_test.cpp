@@ -649,6 +649,7 @@ const char* const MADE_ELSEWHERE[] = {
     "Error: cannot set up the YAML parser",  // no memory for a parser
     "Error: cannot set up the YAML writer",  // no memory for an emitter
     "Error: cannot write YAML",              // the emitter without memory
+    "Error: text is not valid UTF-8",        // an event without memory: the defaults are UTF-8
     "Error: could not read who may change configuration …: the object has no owner",  // win/
     "[DEBUG varnelo] config lock … not held: the wait ran out",  // the Windows store's lock
     "[DEBUG varnelo] config lock … not held: …",

@@ -175,10 +175,6 @@ UNREACHABLE = {
     # The reader's own.
     "cannot parse the YAML text at line … column … in …":
         "libyaml names the problem of every error but a memory error",
-    # The writer's own.
-    "text is not valid UTF-8":
-        "the defaults are the tool's own texts and a login name converted from UTF-16, "
-        "which is checked (an unconvertible one gives unknown)",
     # IoError texts whose callers show nothing of them.
     "a login name without a buffer": "a login name that cannot be read gives unknown, silently",
     "no length for the login name": "a login name that cannot be read gives unknown, silently",
@@ -192,8 +188,8 @@ UNREACHABLE = {
         "every caller of the growing read takes a failure as no value (no current folder, "
         "no variable, no final path) and shows nothing",
     "batch file arguments are invalid":
-        "the argument is a path of a file found in a folder, and no Windows file name "
-        "holds a line end",
+        "the argument is the path of a file found in output_path (or the configuration "
+        "file's own), and no Windows path holds a line end: no file is found in such a folder",
 }
 
 
