@@ -1,0 +1,132 @@
+#include "text/shortest_decimal.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace varnelo::text {
+namespace {
+
+// An integer of any size in limbs of nine decimal digits, lowest first: a
+// double's exact value has at most 767 significant digits.
+using Limbs = std::vector<std::uint32_t>;
+constexpr std::uint32_t LIMB = 1'000'000'000;
+constexpr int LIMB_DIGITS = 9;
+
+// The largest powers of two and five that fit a limb multiplication without
+// overflow (a limb below 10^9 times a factor below 2^32 stays below 2^64).
+constexpr int TWO_STEP = 31;
+constexpr int FIVE_STEP = 13;
+constexpr std::uint32_t FIVE_TO_STEP = 1'220'703'125;  // 5^13
+
+void multiply(Limbs& n, std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : n) {
+        std::uint64_t x = std::uint64_t(limb) * factor + carry;
+        limb = std::uint32_t(x % LIMB);
+        carry = x / LIMB;
+    }
+    for (; carry != 0; carry /= LIMB) n.push_back(std::uint32_t(carry % LIMB));
+}
+
+std::uint32_t power(std::uint32_t base, int exponent) {
+    std::uint32_t p = 1;
+    for (int i = 0; i < exponent; ++i) p *= base;
+    return p;
+}
+
+std::string decimal_text(const Limbs& n) {
+    std::string out = std::to_string(n.back());
+    for (std::size_t i = n.size() - 1; i-- > 0;) {
+        std::string limb = std::to_string(n[i]);
+        out.append(std::size_t(LIMB_DIGITS) - limb.size(), '0');
+        out += limb;
+    }
+    return out;
+}
+
+// Every digit of the value: a double is m * 2^e, which is m * 2^e as an
+// integer when e >= 0 and m * 5^-e tenths to the -e when e < 0.
+DecimalDigits exact_decimal(double magnitude) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    int biased = int(bits >> 52 & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
+    if (biased != 0) mantissa |= std::uint64_t(1) << 52;
+    int e = (biased != 0 ? biased : 1) - 1075;
+
+    Limbs n;
+    for (; mantissa != 0; mantissa /= LIMB) n.push_back(std::uint32_t(mantissa % LIMB));
+    int shift = 0;
+    if (e >= 0) {
+        for (int left = e; left > 0; left -= TWO_STEP)
+            multiply(n, power(2, std::min(left, TWO_STEP)));
+    } else {
+        for (int left = -e; left > 0; left -= FIVE_STEP)
+            multiply(n, left >= FIVE_STEP ? FIVE_TO_STEP : power(5, left));
+        shift = e;
+    }
+    DecimalDigits d;
+    d.digits = decimal_text(n);
+    d.exponent = int(d.digits.size()) - 1 + shift;
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    return d;
+}
+
+// The digits plus one in their last place; a carry out of the first digit
+// moves the exponent up.
+DecimalDigits next_up(DecimalDigits d) {
+    std::size_t i = d.digits.size();
+    while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+    if (i == 0) {
+        d.digits.insert(d.digits.begin(), '1');
+        ++d.exponent;
+    } else {
+        ++d.digits[i - 1];
+    }
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    return d;
+}
+
+bool reads_back_as(const DecimalDigits& d, double magnitude) {
+    std::string text =
+        d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e" + std::to_string(d.exponent);
+    double read = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), read);
+    return ec == std::errc() && end == text.data() + text.size() && read == magnitude;
+}
+
+// Whether the digits cut off weigh more than half a unit of the last digit
+// kept, exactly half, or less.
+int against_half(std::string_view cut) {
+    if (cut[0] != '5') return cut[0] > '5' ? 1 : -1;
+    return cut.find_first_not_of('0', 1) != std::string_view::npos ? 1 : 0;
+}
+
+}  // namespace
+
+DecimalDigits shortest_decimal(double value) {
+    double magnitude = std::fabs(value);
+    if (magnitude == 0) return {"0", 0};
+    DecimalDigits exact = exact_decimal(magnitude);
+    // Of each length, only the two neighbours of the value can be the nearest
+    // that reads back; a double always reads back from 17 digits.
+    for (std::size_t length = 1; length < exact.digits.size(); ++length) {
+        DecimalDigits down{exact.digits.substr(0, length), exact.exponent};
+        DecimalDigits up = next_up(down);
+        down.digits.erase(down.digits.find_last_not_of('0') + 1);
+        bool down_reads = reads_back_as(down, magnitude);
+        bool up_reads = reads_back_as(up, magnitude);
+        if (!down_reads && !up_reads) continue;
+        if (down_reads != up_reads) return down_reads ? down : up;
+        int half = against_half(std::string_view(exact.digits).substr(length));
+        bool even = (exact.digits[length - 1] - '0') % 2 == 0;
+        return half < 0 || (half == 0 && even) ? down : up;
+    }
+    return exact;
+}
+
+}  // namespace varnelo::text
