@@ -17,7 +17,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # The 32-bit tests run in a prefix of their own (64-bit Wine, the exe under
 # WoW64 as on a 64-bit Windows), so they never share the fixed configuration
-# folder with a run of the 64-bit tests.
+# folder with a run of the 64-bit tests, and through Wine's 32-bit loader.
 get_filename_component(VARNELO_TEST_WINEPREFIX "${CMAKE_CURRENT_LIST_DIR}/../build/wineprefix-i686" ABSOLUTE)
+set(VARNELO_TEST_WINE_ENV "VARNELO_WINEPREFIX=${VARNELO_TEST_WINEPREFIX}" "VARNELO_WINE_BITS=32")
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    env "VARNELO_WINEPREFIX=${VARNELO_TEST_WINEPREFIX}" "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh")
+    env ${VARNELO_TEST_WINE_ENV} "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh")

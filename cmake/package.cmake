@@ -32,6 +32,7 @@ if(VARNELO_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
                    ${CMAKE_OBJDUMP})
   varnelo_package_skip(exe_built_without_symbols
     "reads the exe's header with the build machine's MinGW objdump")
+  varnelo_reads_files_only(exe_built_without_symbols)
 endif()
 
 set(VARNELO_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/package)

@@ -17,3 +17,14 @@ VARNELO_I686_WINEPREFIX="$ROOT/build/wineprefix-i686"
 
 # Stops this prefix's own server only (or that of the prefix given), never any other Wine.
 stop_wine() { WINEPREFIX="${1:-$VARNELO_WINEPREFIX}" wineserver -k >/dev/null 2>&1 || true; }
+
+# Keeps this prefix's server (or that of the prefix given) running until
+# stop_wine, once the prefix exists. Debian starts the server on demand with
+# no grace time, so between two Wine programs it exits, and a program that
+# starts as it goes now and then fails at once ("wine client error:0:
+# recvmsg: Connection reset by peer"). Test runs hold it; pair with stop_wine.
+hold_wine() {
+    VARNELO_WINEPREFIX="${1:-$VARNELO_WINEPREFIX}" sh "$ROOT/tools/wine-run.sh" cmd /c exit 0 \
+        >/dev/null 2>&1 || true
+    WINEPREFIX="${1:-$VARNELO_WINEPREFIX}" wineserver -p >/dev/null 2>&1 || true
+}

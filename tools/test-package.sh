@@ -12,6 +12,9 @@
 #        (default: all four)
 # Given a build folder, the package is made first (its test-package target);
 # given the zip, that is run as it is (the build tree may then be gone).
+# Where this Linux cannot execute 32-bit programs (tools/probe-32bit.sh),
+# the runner is told to run the x64 half alone, and why: under Wine's 64-bit
+# side it cannot find that out itself (a 32-bit start just fails).
 set -u
 . "$(dirname -- "$0")/prelude.sh"
 FROM=${1:-$ROOT/build/windows}
@@ -20,6 +23,17 @@ MODES=${*:-full killed interrupted refused}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8
+# Wine's 64-bit cmd.exe, so run-tests.cmd starts the 64-bit runner.
+export WINELOADER="$WINE64_LOADER"
+HALVES="x64 x86"
+RUNNER_HALVES=""
+RUNNER_WHY=""
+if ! why_not=$(can_run_32bit); then
+    HALVES="x64"
+    RUNNER_HALVES="--halves=x64"
+    RUNNER_WHY="--why-not=$why_not"
+    echo "test package: the x86 half is not run: $why_not"
+fi
 CONFIG="$WINEPREFIX/drive_c/ProgramData/brenwick/Varnelo"
 SAVED="$WINEPREFIX/drive_c/ProgramData/varnelo-tests-saved"
 
@@ -93,11 +107,13 @@ show_console() {
 
 # Runs run-tests.cmd in the unpacked copy, in the background; sets RUN_PID.
 start_run() {
-    (cd "$PKG" && exec wine cmd /c run-tests.cmd "$@" >"$PKG/console.txt" 2>&1) &
+    (cd "$PKG" && exec "$WINE64_LOADER" cmd /c run-tests.cmd ${RUNNER_HALVES:+"$RUNNER_HALVES"} \
+        ${RUNNER_WHY:+"$RUNNER_WHY"} "$@" >"$PKG/console.txt" 2>&1) &
     RUN_PID=$!
 }
 
-sh "$ROOT/tools/wine-run.sh" cmd /c exit 0 >/dev/null 2>&1  # the prefix exists
+hold_wine
+trap stop_wine EXIT
 
 for mode in $MODES; do
     echo "== test package: $mode ($(basename "$ZIP"), run from $WORK/$mode)"
@@ -113,9 +129,21 @@ for mode in $MODES; do
         echo "full run: status $status after $(($(date +%s) - started)) s"
         [ $status -eq 0 ] || fail "full run ended with status $status"
         [ -f "$PKG/results/summary.txt" ] || fail "no summary written"
-        xml=$(ls "$PKG"/results/x64/*.xml "$PKG"/results/x86/*.xml 2>/dev/null | wc -l)
-        listed=$(cat "$PKG/x64/test-programs.txt" "$PKG/x86/test-programs.txt" | grep -c '^run')
-        [ "$xml" -eq "$listed" ] || fail "$xml JUnit files for $listed programs"
+        # One result for every program of the halves that were run.
+        xml=0
+        listed=0
+        for half in $HALVES; do
+            xml=$((xml + $(ls "$PKG/results/$half/"*.xml 2>/dev/null | wc -l)))
+            listed=$((listed + $(grep -c '^run' "$PKG/$half/test-programs.txt")))
+        done
+        [ "$xml" -eq "$listed" ] || fail "$xml JUnit files for $listed programs of $HALVES"
+        for half in x64 x86; do
+            case " $HALVES " in
+                *" $half "*) ;;
+                *) grep -q "^  $half: " "$PKG/results/summary.txt" ||
+                    fail "the summary does not name the $half half as not run" ;;
+            esac
+        done
         ;;
     killed)
         start_run x64/win_run_test
@@ -139,7 +167,7 @@ for mode in $MODES; do
         sock="varnelo-test-package-$$"
         rm -f "$PKG/status.txt"
         tmux -L "$sock" new-session -d -x 200 -y 50 \
-            "cd '$PKG' && wine cmd /c run-tests.cmd x64/win_run_test >console.txt 2>&1; echo \$? >status.txt"
+            "cd '$PKG' && '$WINE64_LOADER' cmd /c run-tests.cmd $RUNNER_HALVES ${RUNNER_WHY:+"'$RUNNER_WHY'"} x64/win_run_test >console.txt 2>&1; echo \$? >status.txt"
         if ! wait_for_run_test interrupted; then
             fail "win_run_test.exe never started"
         else
@@ -151,7 +179,7 @@ for mode in $MODES; do
         # folder back: the session stays until the runner itself has ended.
         for _ in $(seq 1 600); do
             [ -s "$PKG/status.txt" ] &&
-                ! pgrep -f "$(basename "$WORK").interrupted.test_runner\.exe" >/dev/null && break
+                ! pgrep -f "$(basename "$WORK").interrupted.test_runner_x(64|86)\.exe" >/dev/null && break
             sleep 0.2
         done
         tmux -L "$sock" kill-server 2>/dev/null

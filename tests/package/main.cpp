@@ -2,10 +2,14 @@
 // configuration folder aside, runs each test program listed in the
 // test-programs.txt of each half (x64\ and x86\, the two builds of the exe
 // and their tests) with a JUnit XML report of its own, prints a summary and
-// puts the folder back, also after a failure or an interrupt. The runner is
-// a 32-bit program, so it starts on every Windows; on a 32-bit Windows the
-// x64 half is not run, and the summary says why. Exit status 0 only when
-// every program this Windows can run passes; 2 when the runner refuses to start.
+// puts the folder back, also after a failure or an interrupt. The package
+// holds the runner twice, as a 64-bit and a 32-bit program, and
+// run-tests.cmd starts the one this Windows runs natively (the 32-bit one
+// on 32-bit Windows and on ARM). It runs the halves this Windows can start;
+// the summary names a half it cannot, and why. "--halves=x64" (and
+// "--why-not=TEXT") leave the other half out, for a build machine whose
+// Wine cannot start it, which the runner cannot tell by itself. Exit status
+// 0 only when every program run passes; 2 when the runner refuses to start.
 #include <windows.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "config_aside.hpp"
+#include "halves.hpp"
 #include "junit_summary.hpp"
 #include "program_run.hpp"
 #include "support/file_basics.hpp"
@@ -121,33 +126,86 @@ BOOL WINAPI on_control(DWORD event) {
     return TRUE;
 }
 
-// One build's test programs, in a folder of its own.
-struct Half {
-    const char* name;
-    bool runs;            // its programs can start on this Windows
-    const char* why_not;  // why not, when they cannot
-};
+NativeMachine machine_of(USHORT image_machine) {
+    switch (image_machine) {
+        case IMAGE_FILE_MACHINE_I386:
+            return NativeMachine::X86;
+        case IMAGE_FILE_MACHINE_AMD64:
+            return NativeMachine::X64;
+        case 0xAA64:
+            return NativeMachine::Arm64;  // IMAGE_FILE_MACHINE_ARM64
+        default:
+            return NativeMachine::Other;
+    }
+}
 
-std::vector<Half> halves() {
-    SYSTEM_INFO native{};
-    GetNativeSystemInfo(&native);
-    const bool x64 = native.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
-    return {
-        {"x64", x64, "this Windows is not 64-bit x64 Windows, so x64 programs cannot start here"},
-        {"x86", true, ""}};
+template <typename Function>
+Function kernel32_function(const char* name) {
+    // Through void (*)(), the one function type a cast may pass through.
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+// IsWow64Process2 (Windows 10 1709 and later) names the real processor also
+// to an emulated process, which GetNativeSystemInfo does not on ARM64;
+// GetMachineTypeAttributes (Windows 11) says whether x64 programs run there.
+MachineFacts this_machine() {
+    MachineFacts facts;
+    using IsWow64Process2Fn = BOOL(WINAPI*)(HANDLE, USHORT*, USHORT*);
+    USHORT process = 0, native = 0;
+    auto is_wow64_process2 = kernel32_function<IsWow64Process2Fn>("IsWow64Process2");
+    if (is_wow64_process2 && is_wow64_process2(GetCurrentProcess(), &process, &native)) {
+        facts.native = machine_of(native);
+    } else {
+        SYSTEM_INFO info{};
+        GetNativeSystemInfo(&info);
+        facts.native =
+            info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64   ? NativeMachine::X64
+            : info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_INTEL ? NativeMachine::X86
+                                                                          : NativeMachine::Other;
+    }
+    if (facts.native == NativeMachine::Arm64) {
+        using GetMachineTypeAttributesFn = HRESULT(WINAPI*)(USHORT, int*);
+        constexpr int USER_ENABLED = 0x1;  // MACHINE_ATTRIBUTES::UserEnabled
+        auto attributes_of =
+            kernel32_function<GetMachineTypeAttributesFn>("GetMachineTypeAttributes");
+        int attributes = 0;
+        facts.x64_emulated = attributes_of &&
+                             attributes_of(IMAGE_FILE_MACHINE_AMD64, &attributes) == S_OK &&
+                             (attributes & USER_ENABLED);
+    }
+    return facts;
 }
 
 // With names given, only those tests run: a quick look at one of them.
-int run(const std::vector<std::string>& chosen) {
+int run(const std::vector<std::string>& args) {
     std::wstring own(32768, L'\0');
     own.resize(GetModuleFileNameW(nullptr, own.data(), DWORD(own.size())));
     const std::wstring root = own.substr(0, own.find_last_of(L'\\'));
     const std::wstring results = root + L"\\results";
     Report report;
 
+    std::optional<std::vector<std::string>> asked;
+    std::string why_not;
+    std::vector<std::string> chosen;
+    for (const std::string& arg : args) {
+        if (arg.starts_with("--halves=")) {
+            asked = parse_halves(arg.substr(9));
+            if (!asked) {
+                report.say("run-tests: " + arg + " names no half; the halves are x64 and x86");
+                return 2;
+            }
+        } else if (arg.starts_with("--why-not=")) {
+            why_not = arg.substr(10);
+        } else {
+            chosen.push_back(arg);
+        }
+    }
+    const std::vector<HalfPlan> halves = plan_halves(this_machine(), asked, why_not);
+
     std::vector<Entry> entries;
     std::vector<std::string> halves_not_run;
-    for (const Half& half : halves()) {
+    for (const HalfPlan& half : halves) {
         const std::wstring folder = root + L"\\" + win::to_wide(half.name);
         bool listed = false;
         std::vector<Entry> list = read_list(folder + L"\\test-programs.txt", listed);
@@ -157,7 +215,7 @@ int run(const std::vector<std::string>& chosen) {
             return 2;
         }
         if (!half.runs) {
-            halves_not_run.push_back(std::string(half.name) + ": " + half.why_not);
+            halves_not_run.push_back(half.name + ": " + half.why_not);
             continue;
         }
         for (Entry& e : list) {
@@ -184,7 +242,7 @@ int run(const std::vector<std::string>& chosen) {
         });
     std::error_code ec;
     std::filesystem::remove_all(results, ec);
-    for (const Half& half : halves())
+    for (const HalfPlan& half : halves)
         std::filesystem::create_directories(results + L"\\" + win::to_wide(half.name), ec);
 
     std::string why;
@@ -264,7 +322,7 @@ int run(const std::vector<std::string>& chosen) {
     }
     if (!halves_not_run.empty()) {
         report.say("");
-        report.say("Not run on this Windows:");
+        report.say("Halves not run:");
         for (const std::string& h : halves_not_run) report.say("  " + h + ".");
     }
     if (!skipped.empty()) {
