@@ -106,6 +106,7 @@ if(VARNELO_TESTS AND CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
                    $<TARGET_FILE:varnelo> ${VARNELO_PACKAGE_STAGE}/varnelo.exe)
   varnelo_package_skip(exe_within_size_limit
     "checks the size of the build's exe and of its copy for the zip in the build folder")
+  varnelo_reads_files_only(exe_within_size_limit)
   # The linker's and strip's zero time stamp and the prefix maps are GCC's
   # and Clang's ways; the fixed zip entries are the script's.
   if(Python3_Interpreter_FOUND AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
@@ -118,6 +119,7 @@ if(VARNELO_TESTS AND CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
                      --path ${VARNELO_LIBYAML_DIR})
     varnelo_package_skip(release_without_build_stamps
       "reads the exe's header and the release zip in the build folder with the build machine's Python")
+    varnelo_reads_files_only(release_without_build_stamps)
   endif()
 endif()
 
