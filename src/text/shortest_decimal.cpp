@@ -72,22 +72,18 @@ DecimalDigits exact_decimal(double magnitude) {
     DecimalDigits d;
     d.digits = decimal_text(n);
     d.exponent = int(d.digits.size()) - 1 + shift;
-    d.digits.erase(d.digits.find_last_not_of('0') + 1);
     return d;
 }
 
 // The digits plus one in their last place; a carry out of the first digit
-// moves the exponent up.
+// gives a 1 before the next exponent ("99" becomes "1" at ten times the
+// power). Any other carry leaves zeros at the end only where a shorter length
+// has already read back.
 DecimalDigits next_up(DecimalDigits d) {
     std::size_t i = d.digits.size();
     while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
-    if (i == 0) {
-        d.digits.insert(d.digits.begin(), '1');
-        ++d.exponent;
-    } else {
-        ++d.digits[i - 1];
-    }
-    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    if (i == 0) return {"1", d.exponent + 1};
+    ++d.digits[i - 1];
     return d;
 }
 
@@ -113,11 +109,12 @@ DecimalDigits shortest_decimal(double value) {
     if (magnitude == 0) return {"0", 0};
     DecimalDigits exact = exact_decimal(magnitude);
     // Of each length, only the two neighbours of the value can be the nearest
-    // that reads back; a double always reads back from 17 digits.
+    // that reads back; a double always reads back from 17 digits. Lengths go
+    // from the shortest, so what is returned never ends in a zero: without
+    // it, the same number would have read back one length earlier.
     for (std::size_t length = 1; length < exact.digits.size(); ++length) {
         DecimalDigits down{exact.digits.substr(0, length), exact.exponent};
         DecimalDigits up = next_up(down);
-        down.digits.erase(down.digits.find_last_not_of('0') + 1);
         bool down_reads = reads_back_as(down, magnitude);
         bool up_reads = reads_back_as(up, magnitude);
         if (!down_reads && !up_reads) continue;
