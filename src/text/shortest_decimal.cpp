@@ -49,29 +49,23 @@ std::string decimal_text(const Limbs& n) {
     return out;
 }
 
-// Every digit of the value: a double is m * 2^e, which is m * 2^e as an
-// integer when e >= 0 and m * 5^-e tenths to the -e when e < 0.
+// Every digit of the value: a double is m * 2^e, the integer m * 2^e when
+// e >= 0 and m * 5^-e times 10^e when e < 0 (of the two loops one runs).
 DecimalDigits exact_decimal(double magnitude) {
     std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
     int biased = int(bits >> 52 & 0x7FF);
-    std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
+    std::uint64_t mantissa = bits & 0x000F'FFFF'FFFF'FFFF;
     if (biased != 0) mantissa |= std::uint64_t(1) << 52;
     int e = (biased != 0 ? biased : 1) - 1075;
 
     Limbs n;
     for (; mantissa != 0; mantissa /= LIMB) n.push_back(std::uint32_t(mantissa % LIMB));
-    int shift = 0;
-    if (e >= 0) {
-        for (int left = e; left > 0; left -= TWO_STEP)
-            multiply(n, power(2, std::min(left, TWO_STEP)));
-    } else {
-        for (int left = -e; left > 0; left -= FIVE_STEP)
-            multiply(n, left >= FIVE_STEP ? FIVE_TO_STEP : power(5, left));
-        shift = e;
-    }
+    for (int left = e; left > 0; left -= TWO_STEP) multiply(n, power(2, std::min(left, TWO_STEP)));
+    for (int left = -e; left > 0; left -= FIVE_STEP)
+        multiply(n, left >= FIVE_STEP ? FIVE_TO_STEP : power(5, left));
     DecimalDigits d;
     d.digits = decimal_text(n);
-    d.exponent = int(d.digits.size()) - 1 + shift;
+    d.exponent = int(d.digits.size()) - 1 + std::min(e, 0);
     return d;
 }
 
@@ -87,19 +81,22 @@ DecimalDigits next_up(DecimalDigits d) {
     return d;
 }
 
+// The text is made here whole, so it is read to its end; one past the
+// largest double (2e308) is out of range.
 bool reads_back_as(const DecimalDigits& d, double magnitude) {
     std::string text =
         d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e" + std::to_string(d.exponent);
     double read = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), read);
-    return ec == std::errc() && end == text.data() + text.size() && read == magnitude;
+    std::errc ec = std::from_chars(text.data(), text.data() + text.size(), read).ec;
+    return ec == std::errc() && read == magnitude;
 }
 
-// Whether the digits cut off weigh more than half a unit of the last digit
-// kept, exactly half, or less.
-int against_half(std::string_view cut) {
-    if (cut[0] != '5') return cut[0] > '5' ? 1 : -1;
-    return cut.find_first_not_of('0', 1) != std::string_view::npos ? 1 : 0;
+// What the digits cut off weigh against half a unit of the last digit kept.
+enum class Cut { below_half, half, above_half };
+
+Cut against_half(std::string_view cut) {
+    if (cut[0] != '5') return cut[0] > '5' ? Cut::above_half : Cut::below_half;
+    return cut.find_first_not_of('0', 1) != std::string_view::npos ? Cut::above_half : Cut::half;
 }
 
 }  // namespace
@@ -119,9 +116,9 @@ DecimalDigits shortest_decimal(double value) {
         bool up_reads = reads_back_as(up, magnitude);
         if (!down_reads && !up_reads) continue;
         if (down_reads != up_reads) return down_reads ? down : up;
-        int half = against_half(std::string_view(exact.digits).substr(length));
+        Cut cut = against_half(std::string_view(exact.digits).substr(length));
         bool even = (exact.digits[length - 1] - '0') % 2 == 0;
-        return half < 0 || (half == 0 && even) ? down : up;
+        return cut == Cut::below_half || (cut == Cut::half && even) ? down : up;
     }
     return exact;
 }

@@ -38,6 +38,9 @@ TEST(TextShortestDecimal, Table) {
         // A power of two has a narrower gap below it: the nearer of the two
         // 16-digit neighbours (...044) reads back as another double.
         {0x1p-1017, "7120236347223045", -307},
+        // Both 16-digit neighbours of 576480543512723456 read back; the
+        // digits cut off, 56, are more than half by their second alone.
+        {0x1.00024p+59, "5764805435127235", 17},
         // Exactly halfway between two 17-digit neighbours that both read
         // back: the even last digit, once below and once above.
         {0x1.00008p+0, "10000076293945312", 0},
