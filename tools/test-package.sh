@@ -21,7 +21,7 @@ FROM=${1:-$ROOT/build/windows}
 [ $# -gt 0 ] && shift
 MODES=${*:-full killed interrupted refused}
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="$WINE_DLL_OVERRIDES"
 export LANG=C.UTF-8
 # Wine's 64-bit cmd.exe, so run-tests.cmd starts the 64-bit runner.
 export WINELOADER="$WINE64_LOADER"

@@ -8,6 +8,12 @@
 WINE64_LOADER=/usr/lib/wine/wine64
 WINE32_LOADER=/usr/lib/wine/wine
 
+# Quiet runs: no Mono or Gecko install prompts, and no debugger. Wine's
+# debugger, started on a crash, ends the program with status 0 when the
+# fault lies in a system DLL, so a test that crashed there would pass.
+# Without it the program ends with a status that is not 0.
+WINE_DLL_OVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+
 # The loader for 64 or 32 (default: VARNELO_WINE_BITS, else 64).
 wine_loader() {
     case ${1:-${VARNELO_WINE_BITS:-64}} in
@@ -20,7 +26,7 @@ wine_loader() {
 # Prints the reason when it cannot (on one line) and returns 1.
 can_run_32bit() {
     if [ "${VARNELO_NO_32BIT:-}" = 1 ]; then
-        echo "VARNELO_NO_32BIT=1 is set"
+        echo "VARNELO_NO_32BIT=1 is set, so this Linux is taken to be one that cannot execute 32-bit programs"
         return 1
     fi
     if [ ! -x "$WINE32_LOADER" ]; then

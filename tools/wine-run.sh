@@ -5,7 +5,7 @@
 # 32). Used as CMake's cross-compiling emulator.
 . "$(dirname -- "$0")/prelude.sh"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="$WINE_DLL_OVERRIDES"
 # The prefix is 64-bit: it is made and updated by the 64-bit loader, which
 # runs on every x86-64 Linux.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

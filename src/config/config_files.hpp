@@ -46,8 +46,8 @@ public:
     virtual StepOutcome mark_for_deletion() = 0;
     /// True while `path` still names this file.
     virtual bool is_at(const std::string& path) = 0;
-    /// Owner and access list of this very file; for a link, of the link and
-    /// then of the file it leads to.
+    /// Owner, access list and count of names (hard links) of this very file;
+    /// for a link, of the link and then of the file it leads to.
     virtual std::expected<std::vector<ObjectSecurity>, IoError> security() = 0;
 };
 

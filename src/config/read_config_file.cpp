@@ -22,6 +22,12 @@ std::optional<ConfigLoadError> refusal(
             return ConfigLoadError{"configuration " + what + " \"" + path +
                                    "\" can be changed by " + files.account_name(*who) +
                                    ", who is neither you nor an administrator"};
+        // A hard link shares the descriptor of a file that may be the user's
+        // own, whoever made the link; Windows 7 and 8.1 let anyone make one.
+        if (kind == ObjectKind::File && object.names > 1)
+            return ConfigLoadError{"configuration " + what + " \"" + path + "\" has " +
+                                   std::to_string(object.names) +
+                                   " names (hard links); another user may have made this one"};
     }
     return std::nullopt;
 }

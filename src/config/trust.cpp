@@ -9,11 +9,12 @@ bool is_trusted(std::string_view sid, std::string_view user) {
            sid == TRUSTED_INSTALLER_SID;
 }
 
-// Entries that grant; a conditional (callback) or object entry may grant as
-// much as a plain one, so it counts the same. Deny entries only take away.
-bool allows(std::uint8_t type) {
-    return type == ACE_ALLOWED || type == ACE_ALLOWED_OBJECT || type == ACE_ALLOWED_CALLBACK ||
-           type == ACE_ALLOWED_CALLBACK_OBJECT;
+// Deny entries only take away. Every other entry may grant: a conditional
+// (callback) or object entry as much as a plain one, and an entry of a kind
+// not named here is not taken to grant nothing.
+bool only_denies(std::uint8_t type) {
+    return type == ACE_DENIED || type == ACE_DENIED_OBJECT || type == ACE_DENIED_CALLBACK ||
+           type == ACE_DENIED_CALLBACK_OBJECT;
 }
 
 // Creating entries in a folder does not count: whatever someone else creates
@@ -32,7 +33,9 @@ std::optional<std::string> first_untrusted(const ObjectSecurity& security, Objec
     if (!is_trusted(security.owner, user)) return security.owner;
     if (!security.has_dacl) return std::string(EVERYONE_SID);
     for (const AccessEntry& entry : security.entries) {
-        if (!allows(entry.type) || (entry.flags & ACE_INHERIT_ONLY)) continue;
+        if (only_denies(entry.type) || (entry.flags & ACE_INHERIT_ONLY)) continue;
+        // OWNER RIGHTS stands for the owner, who has passed above.
+        if (entry.sid == OWNER_RIGHTS_SID) continue;
         if ((entry.mask & changing_rights(kind)) && !is_trusted(entry.sid, user)) return entry.sid;
     }
     return std::nullopt;

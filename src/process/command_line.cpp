@@ -167,6 +167,11 @@ std::string native_path(std::string_view path, std::string_view system_folder,
     return std::string(native_folder) + std::string(path.substr(folder.size()));
 }
 
+std::string sysnative_folder(bool wow64, std::string_view windows_folder) {
+    if (!wow64 || windows_folder.empty()) return {};
+    return join_path(windows_folder, "Sysnative");
+}
+
 bool is_batch_file(std::string_view path) {
     std::string opened = opened_file_path(path);
     return ends_with_no_case(opened, ".bat") || ends_with_no_case(opened, ".cmd");

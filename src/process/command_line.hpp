@@ -54,6 +54,12 @@ std::string opened_file_path(std::string_view path);
 std::string native_path(std::string_view path, std::string_view system_folder,
                         std::string_view native_folder);
 
+/// The Sysnative alias a 32-bit process on 64-bit Windows (`wow64`) reaches
+/// the native system folder through: "Sysnative" in the Windows folder.
+/// Nothing for any other process, nor when the Windows folder is unknown
+/// (empty), where a path on the current drive would be no alias.
+std::string sysnative_folder(bool wow64, std::string_view windows_folder);
+
 /// True for a path whose opened file ends in ".bat" or ".cmd", in any letter case.
 bool is_batch_file(std::string_view path);
 

@@ -21,7 +21,7 @@ std::expected<LaunchPlan, IoError> plan_program_start(std::string_view program,
     // the files the 64-bit tool does.
     const std::string system = win::system_folder().value_or("");
     const std::string windows = win::windows_folder().value_or("");
-    const std::string native = win::runs_under_wow64() ? text::join_path(windows, "Sysnative") : "";
+    const std::string native = sysnative_folder(win::runs_under_wow64(), windows);
     ProgramSearch search{
         text::parent_folder(win::module_file_name().value_or("")),
         system,

@@ -188,6 +188,13 @@ std::expected<std::vector<ObjectSecurity>, IoError> OpenedFile::security() const
         if (!*h) continue;
         std::expected<ObjectSecurity, IoError> record = security_of(h->get());
         if (!record) return std::unexpected(record.error());
+        // A hard link has no descriptor of its own: the file's says nothing
+        // about who gave it this name. The standard information holds the
+        // count without the volume's, which costs Wine milliseconds.
+        FILE_STANDARD_INFO standard;
+        if (!GetFileInformationByHandleEx(h->get(), FileStandardInfo, &standard, sizeof standard))
+            return std::unexpected(last_os_error());
+        record->names = standard.NumberOfLinks;
         records.push_back(std::move(*record));
     }
     return records;

@@ -42,8 +42,9 @@ public:
     /// True when `path` names this same file (same volume, same file index).
     bool is_at(const std::string& path) const;
 
-    /// Owner and access list of the entry held, and for a link also of the
-    /// file it leads to, read through the handles the file is read by.
+    /// Owner, access list and count of names (hard links) of the entry held,
+    /// and for a link also of the file it leads to, read through the handles
+    /// the file is read by.
     std::expected<std::vector<ObjectSecurity>, IoError> security() const;
 
 private:

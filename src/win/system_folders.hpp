@@ -14,8 +14,9 @@ std::expected<std::string, IoError> system_folder();
 /// GetWindowsDirectoryW as UTF-8.
 std::expected<std::string, IoError> windows_folder();
 
-/// True for a 32-bit process on 64-bit Windows (IsWow64Process), whose opens
-/// of the system folder the file system redirector sends to SysWOW64.
+/// True for a 32-bit process on 64-bit Windows, x64 or ARM (IsWow64Process2
+/// where the system has it, else IsWow64Process), whose opens of the system
+/// folder the file system redirector sends to SysWOW64.
 bool runs_under_wow64();
 
 }  // namespace varnelo::win

@@ -495,6 +495,10 @@ std::vector<Produced> produced_lines() {
         d.put(file, GOOD_FILE);
         d.folder_security_of[test::CONFIG_FOLDER] = {alices()};
     });
+    load("config.yml a hard link", [&](FakeFolder& d) {
+        d.put(file, GOOD_FILE);
+        d.files[file].security[0].names = 2;
+    });
     load("who may change config.yml cannot be read", [&](FakeFolder& d) {
         d.put(file, GOOD_FILE);
         d.faults = {{Step::Security, 0, 5}};

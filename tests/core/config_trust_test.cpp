@@ -12,24 +12,33 @@
 namespace varnelo {
 namespace {
 
+// The SIDs as Windows prints them, never through the names under test.
 const std::string ME = "S-1-5-21-1-1-1-1001";
 const std::string OTHER = "S-1-5-21-1-1-1-1002";
 const std::string USERS = "S-1-5-32-545";
-const std::string EVERYONE(EVERYONE_SID);
+const std::string EVERYONE = "S-1-1-0";
 const std::string CREATOR_OWNER = "S-1-3-0";
-const std::string SYSTEM(SYSTEM_SID);
-const std::string ADMINS(ADMINISTRATORS_SID);
-const std::string INSTALLER(TRUSTED_INSTALLER_SID);
+const std::string OWNER_RIGHTS = "S-1-3-4";
+const std::string SYSTEM = "S-1-5-18";
+const std::string ADMINS = "S-1-5-32-544";
+const std::string INSTALLER = "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+// A service of the same form as TrustedInstaller's, which is none of the system's own.
+const std::string SERVICE = "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478465";
 
 // Rights as icacls and Wine show them.
 constexpr std::uint32_t FULL = 0x1f01ff;
 constexpr std::uint32_t READ_EXECUTE = 0x1200a9;  // also what Wine gives Everyone
 constexpr std::uint32_t WINE_OTHERS_WRITE = 0x1301ff;
 constexpr std::uint32_t ADD_FILE = 0x2, ADD_FOLDER = 0x4;  // WRITE_DATA, APPEND_DATA on a file
-constexpr std::uint8_t OI = 0x1, CI = 0x2, IO = 0x8;
+constexpr std::uint8_t OI = 0x1, CI = 0x2, IO = 0x8, INHERITED = 0x10;
+// ACE types as Windows numbers them.
+constexpr std::uint8_t ALLOWED = 0x0, DENIED = 0x1, AUDIT = 0x2, COMPOUND = 0x4,
+                       ALLOWED_OBJECT = 0x5, DENIED_OBJECT = 0x6, ALLOWED_CALLBACK = 0x9,
+                       DENIED_CALLBACK = 0xA, ALLOWED_CALLBACK_OBJECT = 0xB,
+                       DENIED_CALLBACK_OBJECT = 0xC, MANDATORY_LABEL = 0x11;
 
 AccessEntry allow(const std::string& sid, std::uint32_t mask, std::uint8_t flags = 0) {
-    return {ACE_ALLOWED, flags, mask, sid};
+    return {ALLOWED, flags, mask, sid};
 }
 
 // The usual entries of a file or folder of the running user's own.
@@ -59,6 +68,8 @@ TEST(ConfigTrust, TheOwnerMustBeTheUserOrTheSystemsOwn) {
         {"SYSTEM", {SYSTEM, true, usual()}, F, {}},
         {"Administrators", {ADMINS, true, usual()}, D, {}},
         {"TrustedInstaller", {INSTALLER, true, usual()}, D, {}},
+        {"another service", {SERVICE, true, usual()}, D, SERVICE},
+        {"OWNER RIGHTS is no owner", {OWNER_RIGHTS, true, usual()}, F, OWNER_RIGHTS},
         {"another user", {OTHER, true, usual()}, F, OTHER},
         {"another user's folder", {OTHER, true, usual()}, D, OTHER},
         {"Users", {USERS, true, usual()}, D, USERS},
@@ -99,16 +110,30 @@ TEST(ConfigTrust, NoOneElseMayChangeOrTakeOverTheObject) {
          D,
          {}},
         {"inherit-only alone", with({allow(OTHER, FULL, IO)}), F, {}},
-        {"an inherited entry that applies here", with({allow(CREATOR_OWNER, FULL, OI | CI | 0x10)}),
-         D, CREATOR_OWNER},
+        {"an inherited entry that applies here",
+         with({allow(CREATOR_OWNER, FULL, OI | CI | INHERITED)}), D, CREATOR_OWNER},
+        // OWNER RIGHTS applies to the owner, who is trusted already.
+        {"OWNER RIGHTS on your own file", with({allow(OWNER_RIGHTS, FULL)}), F, {}},
+        {"OWNER RIGHTS on a folder of Administrators",
+         {ADMINS, true, {allow(SYSTEM, FULL), allow(OWNER_RIGHTS, FULL, OI | CI)}},
+         D,
+         {}},
+        {"OWNER RIGHTS after another's entry",
+         with({allow(OWNER_RIGHTS, FULL), allow(OTHER, FULL)}), F, OTHER},
         {"a deny entry takes away only",
-         with({{ACE_DENIED, 0, FULL, EVERYONE},
-               {0x6, 0, FULL, USERS},
-               {0xA, 0, FULL, USERS},
-               {0xC, 0, FULL, USERS}}),
+         with({{DENIED, 0, FULL, EVERYONE},
+               {DENIED_OBJECT, 0, FULL, USERS},
+               {DENIED_CALLBACK, 0, FULL, USERS},
+               {DENIED_CALLBACK_OBJECT, 0, FULL, USERS}}),
          F,
          {}},
-        {"an audit entry grants nothing", with({{0x2, 0, FULL, USERS}}), F, {}},
+        {"a deny entry before the allow entry it cannot cancel",
+         with({{DENIED, 0, FULL, USERS}, allow(USERS, FULL)}), F, USERS},
+        // Nothing but a deny entry is taken to grant nothing.
+        {"an audit entry", with({{AUDIT, 0, ADD_FILE, USERS}}), F, USERS},
+        {"a compound entry", with({{COMPOUND, 0, 0x40000, OTHER}}), D, OTHER},
+        {"an audit object entry", with({{0x7, 0, 0x80000, USERS}}), D, USERS},
+        {"a mandatory label", with({{MANDATORY_LABEL, 0, 0x10000000, USERS}}), F, USERS},
         {"GENERIC_ALL on a folder", with({allow(USERS, 0x10000000)}), D, USERS},
         {"GENERIC_ALL on a file", with({allow(OTHER, 0x10000000)}), F, OTHER},
         {"GENERIC_WRITE on a file", with({allow(OTHER, 0x40000000)}), F, OTHER},
@@ -116,6 +141,16 @@ TEST(ConfigTrust, NoOneElseMayChangeOrTakeOverTheObject) {
         {"WRITE_DAC alone on a file", with({allow(OTHER, 0x40000)}), F, OTHER},
         {"WRITE_DAC alone on a folder", with({allow(OTHER, 0x40000)}), D, OTHER},
         {"WRITE_OWNER alone", with({allow(OTHER, 0x80000)}), D, OTHER},
+        // The masks Windows writes: icacls /grant Users:M and Users:W, and
+        // the entry C:\ProgramData hands to every new folder.
+        {"Users:M on a file", with({allow(USERS, 0x1301bf)}), F, USERS},
+        {"Users:M on a folder adds entries only", with({allow(USERS, 0x1301bf)}), D, {}},
+        {"Users:W on a file", with({allow(USERS, 0x100116)}), F, USERS},
+        {"ProgramData's Users entry on a folder",
+         with({allow(USERS, 0x116, CI | INHERITED)}),
+         D,
+         {}},
+        {"the same rights on a file", with({allow(USERS, 0x116)}), F, USERS},
         {"others may write, as Wine shows chmod o+w",
          {ME, true, {allow(EVERYONE, WINE_OTHERS_WRITE)}},
          F,
@@ -124,11 +159,11 @@ TEST(ConfigTrust, NoOneElseMayChangeOrTakeOverTheObject) {
          {ME, true, {allow(EVERYONE, WINE_OTHERS_WRITE)}},
          D,
          EVERYONE},
-        {"a conditional entry grants", with({{ACE_ALLOWED_CALLBACK, 0, ADD_FILE, OTHER}}), F,
-         OTHER},
-        {"an object entry grants", with({{ACE_ALLOWED_OBJECT, 0, 0x40, OTHER}}), D, OTHER},
-        {"a conditional object entry grants",
-         with({{ACE_ALLOWED_CALLBACK_OBJECT, 0, 0x40000, OTHER}}), F, OTHER},
+        {"a conditional entry grants", with({{ALLOWED_CALLBACK, 0, ADD_FILE, OTHER}}), F, OTHER},
+        {"an object entry grants", with({{ALLOWED_OBJECT, 0, 0x40, OTHER}}), D, OTHER},
+        {"a conditional object entry grants", with({{ALLOWED_CALLBACK_OBJECT, 0, 0x40000, OTHER}}),
+         F, OTHER},
+        {"an inherit-only object entry", with({{ALLOWED_OBJECT, OI | IO, FULL, OTHER}}), D, {}},
         {"the first in order is named", with({allow(USERS, ADD_FILE), allow(EVERYONE, FULL)}), F,
          USERS},
         // A NULL access list lets everyone in.

@@ -460,6 +460,18 @@ TEST(ProcessCommandLineNativePath, SystemFolderPathsGoThroughTheAlias) {
               "C:\\Windows\\system32\\notepad.exe");
 }
 
+// The alias is the Windows folder's; without a Windows folder there is none,
+// rather than a "\Sysnative" on whatever drive is current.
+TEST(ProcessCommandLineNativePath, TheAliasLiesInAKnownWindowsFolder) {
+    EXPECT_EQ(sysnative_folder(true, "C:\\Windows"), "C:\\Windows\\Sysnative");
+    EXPECT_EQ(sysnative_folder(true, "D:\\WINNT\\"), "D:\\WINNT\\Sysnative");
+    EXPECT_EQ(sysnative_folder(false, "C:\\Windows"), "");
+    EXPECT_EQ(sysnative_folder(true, ""), "");
+    EXPECT_EQ(native_path("C:\\Windows\\system32\\notepad.exe", "C:\\Windows\\system32",
+                          sysnative_folder(true, "")),
+              "C:\\Windows\\system32\\notepad.exe");
+}
+
 TEST(ProcessCommandLineLaunchPlan, EveryRouteToABatchFileGoesThroughCmd) {
     const std::string ARGUMENT = "C:\\NC OUT\\a&b%x%.nc";
     const std::string ENCODED = "\"C:\\NC OUT\\a&b%%cd:~,%x%%cd:~,%.nc\"";

@@ -33,8 +33,9 @@ TEST(TextQuotedName, Table) {
         {u"\xDC00\xD800", "\"\\u{dc00}\\u{d800}\""},  // a pair in the wrong order
         {u"\xD800\xD800\xDC00", "\"\\u{d800}\U00010000\""},
         {u"\U0001F600.nc", "\"\U0001F600.nc\""},
-        {u"\U000F0000", "\"\\u{f0000}\""},  // astral private use: pair decoded first
-        {u"\U000E0041", "\"\\u{e0041}\""},  // tag letter
+        {u"\U000F0000", "\"\\u{f0000}\""},         // astral private use: pair decoded first
+        {u"\U0010FFFD.nc", "\"\\u{10fffd}.nc\""},  // plane 16: six digits, the most there are
+        {u"\U000E0041", "\"\\u{e0041}\""},         // tag letter
     };
     for (const Case& c : cases) EXPECT_EQ(quoted_name(c.name), c.quoted) << c.quoted;
 }

@@ -26,13 +26,14 @@ inline const std::string PARENT = "C:\\ProgramData\\brenwick";
 inline const std::string ME = "S-1-5-21-1-1-1-1001";
 inline const std::string ALICE = "S-1-5-21-1-1-1-1002";
 
-// What a file or folder of the running user's own carries.
+// What a file or folder of the running user's own carries: SYSTEM, the
+// user, Everyone, by the SIDs Windows gives them.
 inline ObjectSecurity mine() {
     return {ME,
             true,
-            {{ACE_ALLOWED, 0, 0x1f01ff, std::string(SYSTEM_SID)},
+            {{ACE_ALLOWED, 0, 0x1f01ff, "S-1-5-18"},
              {ACE_ALLOWED, 0, 0x1f01ff, ME},
-             {ACE_ALLOWED, 0, 0x1200a9, std::string(EVERYONE_SID)}}};
+             {ACE_ALLOWED, 0, 0x1200a9, "S-1-1-0"}}};
 }
 
 enum class Step {

@@ -1,25 +1,31 @@
-// The login name the default record is built with, and the default output
-// folder that holds it.
+// The login name the default record is built with, the default output
+// folder that holds it, and the account's name as messages give it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "config/default_config_win.hpp"
+#include "log/debug_description.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
 #include "win/module.hpp"
+#include "win/security_info.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo::test {
 namespace {
 
 // The probe, which the test below starts as this program with
-// VARNELO_LOGIN_PROBE set (see main): reports the login name and the default
-// output folder into the file that names.
+// VARNELO_LOGIN_PROBE set (see main): reports the login name, the default
+// output folder and the account's name into the file that names.
 int probe(const std::wstring& out) {
+    std::expected<std::string, IoError> sid = win::process_user_sid();
+    std::expected<std::string, IoError> account =
+        sid ? win::account_name(*sid) : std::unexpected(sid.error());
     // Written aside and renamed, so the file appears only when complete.
     std::wstring part = out + L".part";
-    write_file(part, current_login_name() + "\n" + default_config().output_path + "\n");
+    write_file(part, current_login_name() + "\n" + default_config().output_path + "\n" +
+                         (account ? *account : "error: " + error_text(account.error())) + "\n");
     return MoveFileExW(part.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }
 
@@ -43,7 +49,9 @@ TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
     const std::string loader = wine_loader();
     ASSERT_FALSE(loader.empty())
         << "WINELOADER is not set; run this test through tools/wine-run.sh";
-    const std::string names[] = {"user1", "Иванов Пётр", "ivan #2"};
+    // The longest name Wine gives an account, one past the 256 characters a
+    // buffer of that size holds with its terminating zero.
+    const std::string names[] = {"user1", "Иванов Пётр", "ivan #2", std::string(256, 'u')};
     std::wstring dir = fresh_temp_dir(L"config-login");
     for (const std::string& name : names) {
         std::wstring out = dir + L"\\probe.txt";
@@ -54,7 +62,13 @@ TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
                          L"\" \"" + win::to_wide(win::module_file_name().value_or("")) + L"\"";
         ProcessResult r = run_process(o, 60000);
         ASSERT_TRUE(wait_for_file(out)) << name << ": the probe left no file\n" << r.out << r.err;
-        EXPECT_EQ(read_file(out), name + "\nZ:\\Creo Settings TQR\\" + name + "_6_0\\NC_OUT\n");
+        // The account is the computer's: its name, a backslash, the login.
+        std::string probed = read_file(out);
+        const std::string folder = name + "\nZ:\\Creo Settings TQR\\" + name + "_6_0\\NC_OUT\n";
+        EXPECT_EQ(probed.substr(0, folder.size()), folder);
+        const std::string account = probed.substr(std::min(folder.size(), probed.size()));
+        EXPECT_TRUE(account.ends_with("\\" + name + "\n") && account.size() > name.size() + 2)
+            << account;
     }
 }
 

@@ -1,5 +1,6 @@
 // Whole runs on a PC that several users share: a config.yml or folder whose
-// access list lets everyone change it is refused before anything is started.
+// access list lets everyone change it, or a config.yml with another name, is
+// refused before anything is started.
 // The access list is set through the system, so this runs on Windows as it
 // does under Wine (which turns it into the Unix mode it reports back).
 #include <gtest/gtest.h>
@@ -110,6 +111,25 @@ TEST_F(SharedPc, AFileOrFolderEveryoneMayChangeStartsNothing) {
         EXPECT_FALSE(editor_started());
         EXPECT_EQ(read_file(CONFIG_FILE_W), config);
     }
+}
+
+// A hard link has no descriptor of its own: config.yml made as another name
+// of a file that is the user's own passes every owner and access check, so
+// the count of names refuses it.
+TEST_F(SharedPc, AConfigurationFileWithTwoNamesStartsNothing) {
+    clean_config_dir();
+    const std::wstring own = CONFIG_DIR_W + L"\\mine.yml";
+    write_file(own, config);
+    ASSERT_TRUE(CreateHardLinkW(CONFIG_FILE_W.c_str(), own.c_str(), nullptr)) << GetLastError();
+    ProcessResult r = run();
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.err,
+              "Error: configuration file \"C:\\ProgramData\\brenwick\\Varnelo\\config.yml\" has 2 "
+              "names (hard links); another user may have made this one\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(editor_started());
+    EXPECT_EQ(read_file(CONFIG_FILE_W), config);
+    EXPECT_EQ(read_file(own), config);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "win/environment.hpp"
 #include "win/module.hpp"
 #include "win/process.hpp"
+#include "win/system_folders.hpp"
 #include "win/wide.hpp"
 
 namespace varnelo::test {
@@ -218,8 +219,9 @@ std::wstring build_file(const std::wstring& name) { return test_root() + L"\\" +
 
 std::string native_system_folder() {
     wchar_t folder[MAX_PATH];
-    BOOL wow64 = FALSE;
-    if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) {
+    // The layer's own answer, which win_system_folders_test holds to
+    // IsWow64Process and, on ARM, to what WOW64 puts in the environment.
+    if (win::runs_under_wow64()) {
         GetWindowsDirectoryW(folder, MAX_PATH);
         return win::from_wide(folder) + "\\Sysnative";
     }

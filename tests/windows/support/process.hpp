@@ -151,8 +151,8 @@ std::wstring test_root();
 std::wstring build_file(const std::wstring& name);
 
 /// The folder the tool takes cmd.exe and a bare "notepad" from: the system
-/// folder, and for a 32-bit test on 64-bit Windows its native files through
-/// the Sysnative alias, as the 64-bit tool sees them.
+/// folder, and for a 32-bit test on 64-bit Windows (x64 or ARM) its native
+/// files through the Sysnative alias, as the 64-bit tool sees them.
 std::string native_system_folder();
 
 /// A command line that starts varnelo.exe by its full quoted path, then `args`.
