@@ -70,6 +70,9 @@ public:
         const std::string& path) = 0;
     /// Deletes the file at a path (a link as the link), read-only or not.
     virtual StepOutcome delete_file(const std::string& path) = 0;
+    /// A part of a file name of this run's own: random hexadecimal digits,
+    /// so that no one can have made a file of that name beforehand.
+    virtual std::string unique_tag() = 0;
     /// The current folder, for the file name in messages.
     virtual std::string current_folder() = 0;
     /// Owner and access list of the folder at a path; when a link or junction

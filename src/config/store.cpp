@@ -1,5 +1,6 @@
 #include "config/store.hpp"
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -26,20 +27,49 @@ const std::string BACKUP_FILE = CONFIG_FILE + ".bak";
 // or a full disk, never leaves a cut-short config.yml.
 const std::string NEW_FILE = CONFIG_FILE + ".new";
 
-// Writes the default file. Fails only when the default text cannot be made;
-// a file that cannot be created or written is for the read below to report.
-std::expected<void, ConfigLoadError> write_default_file(ConfigFiles& files,
-                                                        const std::string& text) {
+// The new file the defaults go into: the usual name, or one of this run's own
+// when something that cannot be removed stands there (any user may add a
+// folder or a file to these folders). A planted name can only make a create
+// fail, never lead the write elsewhere: the file is only ever created new,
+// never through a link. A name that no one can foresee cannot be taken
+// beforehand.
+std::expected<std::unique_ptr<WrittenFile>, IoError> create_new_file(ConfigFiles& files) {
+    // What a run killed while writing left behind. Only this name is ever
+    // deleted by its path, as the entry itself.
+    StepOutcome cleared = files.delete_file(NEW_FILE);
+    if (!cleared && cleared.error().kind != ErrorKind::NotFound) {
+        LOG_DEBUG("could not delete the leftover " + NEW_FILE + ": " +
+                  debug_description(cleared.error()));
+    } else {
+        std::expected<std::unique_ptr<WrittenFile>, IoError> file = files.create_new(NEW_FILE);
+        // Any other failure (no right to create files here) meets the other name too.
+        if (file || file.error().kind != ErrorKind::AlreadyExists) return file;
+        LOG_DEBUG("could not create " + NEW_FILE + ": " + debug_description(file.error()));
+    }
+    const std::string own = NEW_FILE + "." + files.unique_tag();
+    LOG_DEBUG("writing the defaults as " + own + " instead");
+    return files.create_new(own);
+}
+
+// Makes the folders and writes the default file into them. Gives the refusal
+// of a folder someone else can change; a file that cannot be created or
+// written is for the read after it to report, as the missing file.
+std::optional<ConfigLoadError> write_default_file(ConfigFiles& files, const std::string& text) {
     LOG_DEBUG("file not exists");
     LOG_WARN("Создание конфигурации по умолчанию.");
     StepOutcome folder = files.create_folder_and_parents(std::string(CONFIG_DIR));
     LOG_DEBUG("create_dir_all -> " + debug_description(folder));
 
-    // What a run killed while writing left behind. Only this name is ever
-    // deleted, as the entry itself; one that stays makes the create below fail.
-    (void)files.delete_file(NEW_FILE);
-    std::expected<std::unique_ptr<WrittenFile>, IoError> file = files.create_new(NEW_FILE);
-    if (!file) return {};  // the read below reports the missing file
+    // Nothing to write into (not made, or gone since): the read reports the
+    // missing file.
+    if (!files.path_exists(std::string(CONFIG_FOLDER))) return std::nullopt;
+    // Checked again as they now stand, before anything goes into them: a
+    // junction put in place while they were made is refused, and once they
+    // pass no one else may delete their entries or change who may.
+    if (std::optional<ConfigLoadError> refused = untrusted_folders(files, true)) return refused;
+
+    std::expected<std::unique_ptr<WrittenFile>, IoError> file = create_new_file(files);
+    if (!file) return std::nullopt;
     StepOutcome written =
         write_all([&](std::string_view bytes) { return (*file)->write_once(bytes); }, text);
     if (written) written = (*file)->flush();
@@ -47,8 +77,9 @@ std::expected<void, ConfigLoadError> write_default_file(ConfigFiles& files,
     // the user's own save) is kept: it is the one the read below loads.
     if (written) written = (*file)->rename_without_replacing(CONFIG_FILE);
     LOG_DEBUG("created new config file:" + debug_description(written));
+    // Through its handle: only the file this run created goes.
     if (!written) (void)(*file)->mark_for_deletion();
-    return {};
+    return std::nullopt;
 }
 
 // Nothing but spaces, tabs, line ends and NUL bytes (after a byte-order
@@ -95,12 +126,14 @@ std::expected<AppConfig, ConfigLoadError> load_config(ConfigFiles& files,
     for (int pass = 0; pass < LOAD_PASSES; ++pass) {
         const bool seen = files.path_exists(CONFIG_FILE);
         if (!seen) {
-            // Nothing is written into a folder that someone else can change.
+            // Nothing is written into a folder that someone else can change,
+            // nor is a missing folder made below one.
             std::optional<ConfigLoadError> refused = untrusted_folders(files, false);
             if (refused) return std::unexpected(*refused);
             std::expected<std::string, YamlWriteError> text = config_to_yaml(defaults());
             if (!text) return std::unexpected(ConfigLoadError{text.error().message});
-            write_default_file(files, *text);
+            refused = write_default_file(files, *text);
+            if (refused) return std::unexpected(*refused);
         }
 
         std::expected<FoundConfigFile, ConfigReadFailure> found = read_config_file(files);

@@ -21,6 +21,7 @@
 #include "win/folder_create.hpp"
 #include "win/named_lock.hpp"
 #include "win/opened_file.hpp"
+#include "win/random_bits.hpp"
 #include "win/security_info.hpp"
 #include "win/wide.hpp"
 
@@ -81,6 +82,13 @@ public:
         return std::make_unique<WindowsFileForReading>(std::move(*file));
     }
     StepOutcome delete_file(const std::string& path) override { return win::delete_file(path); }
+    std::string unique_tag() override {
+        constexpr char DIGITS[] = "0123456789abcdef";
+        std::uint64_t bits = win::random_bits();
+        std::string tag;
+        for (int shift = 60; shift >= 0; shift -= 4) tag += DIGITS[(bits >> shift) & 0xf];
+        return tag;
+    }
     std::string current_folder() override { return win::current_folder().value_or(""); }
     std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
         const std::string& path) override {
@@ -98,10 +106,12 @@ public:
 
 // Two runs started together (two post-processor calls, a double double-click)
 // load one after the other: otherwise the second could back up the first's
-// fresh defaults over the user's file. A load takes milliseconds, and any
-// program may hold a mutex of this name; so both names together are waited
-// for this long at most, after which the run goes on unguarded.
-constexpr std::chrono::milliseconds LOAD_LOCK_WAIT{2000};
+// fresh defaults over the user's file. A reset waits its turn too, so that it
+// cannot delete the defaults another run has just put in place before that
+// run reads them. A load takes milliseconds, and any program may hold a
+// mutex of this name; so both names together are waited for this long at
+// most, after which the run goes on unguarded.
+constexpr std::chrono::milliseconds LOCK_WAIT{2000};
 
 // Machine-wide, like the file; a session that may not make global names
 // still keeps its own runs apart.
@@ -115,10 +125,28 @@ std::uint32_t ms_left(std::chrono::steady_clock::time_point deadline) {
     return std::uint32_t(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
-void tell_not_held(const char* name, const IoError& failure, bool unguarded) {
+void tell_not_held(const char* name, const IoError& failure, const char* unguarded) {
     LOG_DEBUG(std::string("config lock ") + name + " not held: " + error_text(failure) +
-              (unguarded ? "; loading unguarded" : ""));
+              (unguarded ? std::string("; ") + unguarded + " unguarded" : ""));
 }
+
+// The lock of the configuration file, held while the object lives: the
+// global name, else the session's, else none. `doing` names the step for
+// the record of a run that goes on unguarded ("loading", "resetting").
+class ConfigLock {
+public:
+    explicit ConfigLock(const char* doing) {
+        const auto deadline = std::chrono::steady_clock::now() + LOCK_WAIT;
+        global_ = win::NamedLock::acquire(win::to_wide(GLOBAL_LOCK), ms_left(deadline));
+        if (*global_) return;
+        tell_not_held(GLOBAL_LOCK, global_->error(), nullptr);
+        local_ = win::NamedLock::acquire(win::to_wide(LOCAL_LOCK), ms_left(deadline));
+        if (!*local_) tell_not_held(LOCAL_LOCK, local_->error(), doing);
+    }
+
+private:
+    std::optional<std::expected<win::NamedLock, IoError>> global_, local_;
+};
 
 }  // namespace
 
@@ -128,19 +156,14 @@ ConfigFiles& windows_config_files() {
 }
 
 std::expected<AppConfig, ConfigLoadError> load_config() {
-    const auto deadline = std::chrono::steady_clock::now() + LOAD_LOCK_WAIT;
-    std::expected<win::NamedLock, IoError> global =
-        win::NamedLock::acquire(win::to_wide(GLOBAL_LOCK), ms_left(deadline));
-    std::optional<std::expected<win::NamedLock, IoError>> local;
-    if (!global) {
-        tell_not_held(GLOBAL_LOCK, global.error(), false);
-        local = win::NamedLock::acquire(win::to_wide(LOCAL_LOCK), ms_left(deadline));
-        if (!*local) tell_not_held(LOCAL_LOCK, local->error(), true);
-    }
+    ConfigLock lock("loading");
     return load_config(windows_config_files(), [] { return default_config(); });
 }
 
-void reset_config() { reset_config(windows_config_files()); }
+void reset_config() {
+    ConfigLock lock("resetting");
+    reset_config(windows_config_files());
+}
 
 void open_config() { open_config(start_program); }
 

@@ -16,7 +16,7 @@ ConfigFiles& windows_config_files();
 /// load_config on the real file system, one instance of the tool at a time.
 std::expected<AppConfig, ConfigLoadError> load_config();
 
-/// reset_config on the real file system.
+/// reset_config on the real file system, under the lock a load takes.
 void reset_config();
 
 /// open_config with the real program start.

@@ -6,26 +6,17 @@
 #include <vector>
 
 #include "base/deletion_choice.hpp"
+#include "win/file_disposition.hpp"
 #include "win/os_error.hpp"
 
 namespace varnelo::win {
 namespace {
 
-// The deletion that removes the name at once. MinGW's headers declare these
-// only for builds aimed at Windows 10 and later, and this program runs from
-// Windows 7 on, so they are spelled out here with the values Windows gives
-// them: FileDispositionInfoEx follows FileIdExtdDirectoryRestartInfo (20);
-// the flags came with Windows 10 1607, the one for read-only files with 1809.
-constexpr auto DISPOSITION_INFO_EX = FILE_INFO_BY_HANDLE_CLASS(21);
-constexpr DWORD DISPOSITION_DELETE = 0x1;
-constexpr DWORD DISPOSITION_POSIX_SEMANTICS = 0x2;
-constexpr DWORD DISPOSITION_IGNORE_READONLY_ATTRIBUTE = 0x10;
-struct DispositionInfoEx {
-    DWORD Flags;
-};
-
-// The older deletion, done when the last handle closes; a read-only file
-// refuses it until it loses the flag, which it gets back on failure.
+// The older deletion, done when the last handle closes. A read-only file
+// refuses it until it loses the flag. The flag belongs to the file, not to
+// the name: it is put back when the deletion fails, and also once the name is
+// marked when the file has other names (hard links), which keep it. Only the
+// setting of the mark looks at the flag, not the close that removes the name.
 StepOutcome delete_on_close(HANDLE h) {
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition))
@@ -37,11 +28,18 @@ StepOutcome delete_on_close(HANDLE h) {
     DWORD attrs = info.dwFileAttributes;
     if (!set_file_attributes(h, attrs & ~DWORD(FILE_ATTRIBUTE_READONLY)))
         return std::unexpected(error);
-    if (SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition))
-        return {};
-    error = last_os_error();
-    (void)set_file_attributes(h, attrs);  // put back; the deletion's error is the one told
-    return std::unexpected(error);
+    const bool marked =
+        SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition);
+    if (!marked) error = last_os_error();
+    if (!marked || info.nNumberOfLinks > 1) (void)set_file_attributes(h, attrs);
+    if (marked) return {};
+    return std::unexpected(error);  // the deletion's error is the one told
+}
+
+bool is_read_only(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(h, &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
 }
 
 }  // namespace
@@ -71,9 +69,11 @@ StepOutcome delete_by_handle(void* handle) {
     // a backup agent holds the file open, and a new file cannot take it.
     DispositionInfoEx now{DISPOSITION_DELETE | DISPOSITION_POSIX_SEMANTICS |
                           DISPOSITION_IGNORE_READONLY_ATTRIBUTE};
-    if (SetFileInformationByHandle(handle, DISPOSITION_INFO_EX, &now, sizeof now)) return {};
+    if (SetFileInformationByHandle(handle, FILE_INFO_BY_HANDLE_CLASS(DISPOSITION_INFO_EX), &now,
+                                   sizeof now))
+        return {};
     DWORD code = GetLastError();
-    if (!use_older_deletion(code)) return std::unexpected(os_error(code));
+    if (!use_older_deletion(code, is_read_only(handle))) return std::unexpected(os_error(code));
     return delete_on_close(handle);
 }
 

@@ -18,9 +18,10 @@ StepOutcome set_file_attributes(void* handle, std::uint32_t attributes);
 StepOutcome rename_by_handle(void* handle, const std::wstring& target, bool replace);
 
 /// Deletes the file behind `handle` (opened with DELETE access), read-only
-/// or not. Where the system offers it, its name goes at once, even while
-/// another program holds the file open; elsewhere it goes when the last
-/// handle to it closes.
+/// or not. Where the system offers it, its name goes when `handle` closes,
+/// even while another program still holds the file open; elsewhere it goes
+/// when the last handle to the file closes. Other names of the file (hard
+/// links) keep it, and its read-only flag.
 StepOutcome delete_by_handle(void* handle);
 
 }  // namespace varnelo::win

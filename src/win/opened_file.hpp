@@ -35,8 +35,8 @@ public:
     /// target loses its flag first and gets it back when the rename fails.
     StepOutcome rename_to(const std::string& target);
 
-    /// Deletes the file, read-only or not: its name goes at once where the
-    /// system offers that, else when the last handle to it closes.
+    /// Deletes the file, read-only or not: its name goes when this handle
+    /// closes where the system offers that, else when the last handle to it closes.
     StepOutcome mark_for_deletion();
 
     /// True when `path` names this same file (same volume, same file index).

@@ -30,6 +30,8 @@ const std::string FILE_PATH(CONFIG_PATH);
 const std::string BACKUP = FILE_PATH + ".bak";
 const std::string FOLDER = test::CONFIG_FOLDER;
 const std::string NEW_FILE = FILE_PATH + ".new";
+// The name of this run's own that the scripted folder gives.
+const std::string OWN_NEW_FILE = NEW_FILE + "." + test::FakeFolder().tag;
 
 AppConfig defaults() { return default_config_for("user1"); }
 std::string default_text() { return *config_to_yaml(defaults()); }
@@ -79,6 +81,12 @@ std::string course(const std::vector<test::Record>& records) {
             word = "backed-up";
         else if (m.starts_with("could not move the undecodable file to " + BACKUP + ": Os {"))
             word = "move-failed";
+        else if (m.starts_with("could not delete the leftover " + NEW_FILE + ": Os {"))
+            word = "leftover-stays";
+        else if (m.starts_with("could not create " + NEW_FILE + ": Os {"))
+            word = "name-taken";
+        else if (m == "writing the defaults as " + OWN_NEW_FILE + " instead")
+            word = "own-name";
         else
             word = "[" + m + "]";
         out += (out.empty() ? "" : " ") + word;
@@ -569,10 +577,47 @@ TEST(ConfigStoreWrite, TheRenameReplacesNothingAndALeftoverIsClearedAsItself) {
          false,
          {},
          {{NEW_FILE, BACKUP}}},
-        {"a leftover that cannot be deleted: nothing is written, the not-found message",
+        // Any user may add to these folders; what stands at config.yml.new and
+        // cannot be removed does not stop the defaults: they go under a name
+        // of this run's own, and the leftover stays as it is.
+        {"a leftover that cannot be deleted: the defaults go under a name of the run's own",
          {},
          {{Step::Delete, 0, 5}},
-         "missing creating dir",
+         "missing creating dir leftover-stays own-name written",
+         {},
+         d,
+         OLDER,
+         false,
+         {{NEW_FILE, "cut"}},
+         {},
+         "cut",
+         {{OWN_NEW_FILE, std::nullopt}}},
+        {"a leftover held open by a program that forbids deleting it",
+         {},
+         {{Step::Delete, 0, 32}},
+         "missing creating dir leftover-stays own-name written",
+         {},
+         d,
+         OLDER,
+         false,
+         {{NEW_FILE, "held"}},
+         {},
+         "held"},
+        {"a name taken between the deletion and the create",
+         {},
+         {{.step = Step::Create, .before = [](FakeFolder& f) { f.put(NEW_FILE, "planted"); }}},
+         "missing creating dir name-taken own-name written",
+         {},
+         d,
+         OLDER,
+         false,
+         {},
+         {},
+         "planted"},
+        {"a leftover that cannot be deleted, and the run's own name cannot be created either",
+         {},
+         {{Step::Delete, 0, 5}, {Step::Create, 0, 5}},
+         "missing creating dir leftover-stays own-name",
          NO_FILE,
          {},
          OLDER,
@@ -580,6 +625,27 @@ TEST(ConfigStoreWrite, TheRenameReplacesNothingAndALeftoverIsClearedAsItself) {
          {{NEW_FILE, "cut"}},
          {},
          "cut"},
+        // Only what this run created is cleaned up, through its own handle.
+        {"the write under the run's own name fails: that file goes, the leftover stays",
+         {},
+         {{Step::Delete, 0, 5}, {Step::Write, 0, 0, 40}, {Step::Write, 1, 112}},
+         "missing creating dir leftover-stays own-name write-failed",
+         NO_FILE,
+         {},
+         OLDER,
+         false,
+         {{NEW_FILE, "cut"}},
+         {},
+         "cut",
+         {{OWN_NEW_FILE, std::nullopt}}},
+        // No right to create files here: the other name would fare no better.
+        {"the new file is refused for want of rights: no other name is tried",
+         {},
+         {{Step::Create, 0, 5}},
+         "missing creating dir",
+         NO_FILE,
+         {},
+         OLDER},
         {"a failed write whose new file cannot be deleted leaves it for the next run",
          {},
          {{Step::Write, 0, 0, 40}, {Step::Write, 1, 112}, {Step::Discard, 0, 5}},
@@ -593,6 +659,25 @@ TEST(ConfigStoreWrite, TheRenameReplacesNothingAndALeftoverIsClearedAsItself) {
          d.substr(0, 40)},
     };
     for (const Case& c : cases) run_case(c);
+
+    // A folder at config.yml.new, which any user may make: the defaults are
+    // written and loaded, the folder stays, and only that one name is ever
+    // deleted by its path.
+    {
+        FakeFolder disk;
+        disk.folders.insert(NEW_FILE);
+        test::Collect log;
+        std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
+        ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
+        EXPECT_EQ(course(log.records), "missing creating dir leftover-stays own-name written");
+        EXPECT_EQ(log.records[3].message, "could not delete the leftover " + NEW_FILE +
+                                              ": Os {\n    code: 5,\n    kind: PermissionDenied,"
+                                              "\n    message: \"system says 5\",\n}");
+        EXPECT_EQ(disk.at(FILE_PATH), d);
+        EXPECT_TRUE(disk.folders.count(NEW_FILE));
+        EXPECT_EQ(disk.at(OWN_NEW_FILE), std::nullopt);
+        EXPECT_EQ(disk.calls[Step::Delete], 1);
+    }
 
     // Only the tool's own name is cleared, never a file beside it.
     FakeFolder disk;
@@ -798,6 +883,63 @@ TEST(ConfigStoreLoad, FoldersAreCheckedOnceTheyExist) {
     loaded = load_config(fresh, defaults);
     ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
     EXPECT_EQ(course(log.records), "missing creating dir written");
+}
+
+// The folders as they stand once made are checked before anything goes into
+// them: one made another user's (a junction put in place while they were
+// made) gets nothing written into it, and the load ends with its refusal.
+TEST(ConfigStoreWrite, TheFoldersAreCheckedAgainOnceMade) {
+    const std::string tail = ", who is neither you nor an administrator";
+    const ObjectSecurity alices{ALICE, true, mine().entries};
+    struct Row {
+        const char* name;
+        bool folder_there;  // before the load
+        std::vector<Fault> while_made;
+        std::string course;
+        std::string error;
+    };
+    auto meanwhile = [](std::function<void(FakeFolder&)> change) {
+        return std::vector<Fault>{{.step = Step::CreateDir, .before = std::move(change)}};
+    };
+    const Row rows[] = {
+        {"a junction of another user's where the folder is made", false,
+         meanwhile([&](FakeFolder& f) {
+             f.folder_security_of[FOLDER] = {alices, mine()};
+         }),
+         "missing creating dir",
+         "configuration folder \"" + FOLDER + "\" can be changed by PC\\alice" + tail},
+        {"the folder there turns another user's", true,
+         meanwhile([&](FakeFolder& f) { f.folder_security_of[FOLDER] = {alices}; }),
+         "missing creating dir",
+         "configuration folder \"" + FOLDER + "\" can be changed by PC\\alice" + tail},
+        {"the vendor's folder turns another user's", true,
+         meanwhile([&](FakeFolder& f) { f.folder_security_of[PARENT] = {alices}; }),
+         "missing creating dir",
+         "configuration folder \"" + PARENT + "\" can be changed by PC\\alice" + tail},
+        {"whose the made folder is cannot be read", false,
+         meanwhile([](FakeFolder& f) { f.folder_refusal[FOLDER] = 5; }), "missing creating dir",
+         "could not read who may change configuration folder \"" + FOLDER +
+             "\": system says 5 (os error 5)"},
+        // Nothing was made and nothing is there: the not-found message.
+        {"the folder cannot be made",
+         false,
+         {{Step::CreateDir, 0, 5}},
+         "missing creating dir-failed",
+         NO_FILE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeFolder disk;
+        disk.folder_exists = row.folder_there;
+        disk.faults = row.while_made;
+        test::Collect log;
+        std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
+        ASSERT_FALSE(loaded.has_value());
+        EXPECT_EQ(loaded.error().message, row.error);
+        EXPECT_EQ(course(log.records), row.course);
+        EXPECT_EQ(disk.calls[Step::Create], 0);
+        EXPECT_TRUE(disk.files.empty());
+    }
 }
 
 TEST(ConfigStoreMaintenance, ResetAndOpenReportEveryOutcome) {

@@ -132,7 +132,7 @@ public:
         const std::string& path) override {
         if (const Fault* f = fault(Step::Create)) return std::unexpected(os(f->code));
         if (!folder_exists) return std::unexpected(os(3));
-        if (files.count(path)) return std::unexpected(os(80));
+        if (files.count(path) || folders.count(path)) return std::unexpected(os(80));
         put(path, "");
         return std::make_unique<Writer>(*this, files[path].id);
     }
@@ -146,9 +146,11 @@ public:
     }
     StepOutcome delete_file(const std::string& path) override {
         if (const Fault* f = fault(Step::Delete)) return std::unexpected(os(f->code));
+        if (folders.count(path)) return std::unexpected(os(5));  // no file to delete
         if (!files.erase(path)) return std::unexpected(os(2));
         return {};
     }
+    std::string unique_tag() override { return tag; }
     std::string current_folder() override { return CONFIG_FOLDER; }
     std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
         const std::string& path) override {
@@ -166,7 +168,8 @@ public:
         return sid;  // as when the system cannot name it
     }
 
-    std::set<std::string> folders;  // other folders, such as one named config.yml
+    std::set<std::string> folders;         // other folders, such as one named config.yml
+    std::string tag = "00c0ffee00c0ffee";  // what unique_tag() gives
     bool parent_exists = true;
     std::map<std::string, std::vector<ObjectSecurity>> folder_security_of;  // else mine()
     std::map<std::string, std::uint32_t> folder_refusal;  // its security cannot be read: why

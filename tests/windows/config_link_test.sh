@@ -121,17 +121,22 @@ expect_same "$CONFIG_DIR/config.yml.bak" "$ELSEWHERE/users" "linked backup"
 
 # 7. A leftover config.yml.new that is a link to a file elsewhere: the file it
 # leads to keeps its content, and no default text is written through the link.
-# Wine can delete the link only as the file, which the tool refuses, so the
-# new file cannot be created and the run ends with the not-found error.
+# Wine can delete the link only as the file, which the tool refuses; the link
+# stays, and the defaults go under a name of the run's own, then config.yml.
 fresh
 printf 'mine\n' >"$ELSEWHERE/target.yml"
 ln -s "$ELSEWHERE/target.yml" "$CONFIG.new"
-run
-expect_status 1 "leftover new file a link"
-expect_err 'Error: configuration file "C:\ProgramData\brenwick\Varnelo\config.yml" not found' \
+run -d
+expect_status 0 "leftover new file a link"
+expect_out_has 'could not delete the leftover C:\ProgramData\brenwick\Varnelo\config.yml.new: Error {' \
+    "leftover new file a link"
+expect_out_has 'writing the defaults as C:\ProgramData\brenwick\Varnelo\config.yml.new.' \
     "leftover new file a link"
 [ "$(cat "$ELSEWHERE/target.yml")" = "mine" ] || fail "leftover new file a link: its target changed"
-[ -e "$CONFIG" ] && fail "leftover new file a link: a config.yml was written"
+expect_link "$CONFIG.new" "$ELSEWHERE/target.yml" "leftover new file a link"
+grep -q '^autoclose: false$' "$CONFIG" || fail "leftover new file a link: config.yml is no whole default text"
+[ "$(ls -A "$CONFIG_DIR" | wc -l)" -eq 2 ] ||
+    fail "leftover new file a link: more is left than config.yml and the link: $(ls -A "$CONFIG_DIR")"
 
 if [ "$failures" -eq 0 ]; then
     echo "config_link_test: all passed"

@@ -147,6 +147,36 @@ TEST_F(LoadLockRun, NamesHeldByAnotherProgramCostAboutTwoSecondsAndAreLogged) {
     }
 }
 
+// -r waits for the same lock as the load, after it: with both names held by
+// another program, the reset waits too and says so.
+TEST_F(LoadLockRun, ResetWaitsForTheLockToo) {
+    std::vector<HANDLE> taken;
+    for (const wchar_t* name :
+         {L"Global\\brenwick-varnelo-config", L"Local\\brenwick-varnelo-config"}) {
+        HANDLE h = CreateMutexW(nullptr, TRUE, name);
+        ASSERT_NE(h, nullptr) << GetLastError();
+        taken.push_back(h);
+    }
+    write_file(CONFIG_FILE_W, "a: [\n");  // loaded first, with its error; then deleted
+    ProcessOptions o;
+    o.command_line = varnelo_command(L"-r -d");
+    ProcessResult r = run_process(o, 60000);
+    for (HANDLE h : taken) CloseHandle(h);
+
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1u) << r.err;
+    const std::string lock = "[DEBUG varnelo] config lock ";
+    auto waited = [&](const std::string& doing) {
+        return lock + "Global\\brenwick-varnelo-config not held: the wait ran out\n" + lock +
+               "Local\\brenwick-varnelo-config not held: the wait ran out; " + doing +
+               " unguarded\n";
+    };
+    EXPECT_EQ(r.out, waited("loading") + waited("resetting") +
+                         "[DEBUG varnelo] Сброс конфигурации.\n"
+                         "[INFO  varnelo] Cброс конфигурации.\n");
+    EXPECT_FALSE(path_exists(CONFIG_FILE_W));
+}
+
 TEST_F(LoadLockRun, FreeLockIsTakenSilently) {
     ProcessOptions o;
     o.command_line = varnelo_command(L"-d");

@@ -2,6 +2,7 @@
 // streams on pipes, from a known state of the configuration folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -437,6 +438,96 @@ TEST_F(Run, ALeftoverNewFileIsDeletedBeforeTheDefaultsAreWritten) {
         EXPECT_FALSE(path_exists(leftover));
         EXPECT_EQ(read_file(beside), "mine\n");
     }
+}
+
+// The names in the configuration folder, in the order the system lists them.
+std::vector<std::wstring> names_in_config_dir() {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((CONFIG_DIR_W + L"\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return names;
+}
+
+// Something at config.yml.new that cannot be removed (any user may make a
+// folder there) does not stop the defaults: they go under a name of the
+// run's own, which is renamed to config.yml; the leftover stays as it is,
+// and the debug records name it and the system's reason.
+TEST_F(Run, AStuckLeftoverNewFileDoesNotStopTheDefaults) {
+    const std::wstring leftover = CONFIG_FILE_W + L".new";
+    const std::string defaults = default_file_text(own_login());
+    auto make_folder = [&] {
+        write_file(leftover + L"\\inside.txt", "x\n");
+        DeleteFileW((leftover + L"\\inside.txt").c_str());
+    };
+    struct Row {
+        const char* what;
+        std::function<HANDLE()> make;  // a handle it holds while the run goes, or none
+        std::string code;              // in the record of the failed deletion
+    };
+    const Row rows[] = {
+        {"a folder",
+         [&] {
+             make_folder();
+             return INVALID_HANDLE_VALUE;
+         },
+         "code: 5,"},
+        {"a folder with a file in it",
+         [&] {
+             write_file(leftover + L"\\inside.txt", "x\n");
+             return INVALID_HANDLE_VALUE;
+         },
+         "code: 5,"},
+        {"a file held open without delete sharing",
+         [&] {
+             write_file(leftover, "held\n");
+             return CreateFileW(leftover.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+         },
+         "code: 32,"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        clean_config_dir();
+        HANDLE held = row.make();
+        ProcessResult r = run(L"-d");
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(r.exit_code, 0u) << r.err;
+        EXPECT_EQ(read_file(CONFIG_FILE_W), defaults);
+        const std::string stays = "[DEBUG varnelo] could not delete the leftover " +
+                                  utf8(leftover) + ": Os {\n        " + row.code;
+        EXPECT_NE(r.out.find(stays), std::string::npos) << r.out;
+        const std::string own = "[DEBUG varnelo] writing the defaults as " + utf8(leftover) + ".";
+        const std::size_t at = r.out.find(own);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        // Sixteen hexadecimal digits, then the end of the record.
+        const std::string tag = r.out.substr(at + own.size(), 16);
+        EXPECT_EQ(tag.find_first_not_of("0123456789abcdef"), std::string::npos) << tag;
+        EXPECT_EQ(r.out.substr(at + own.size() + 16, 9), " instead\n") << r.out;
+        // Nothing else is left: the leftover as it was, and config.yml.
+        std::vector<std::wstring> names = names_in_config_dir();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"config.yml", L"config.yml.new"}));
+        EXPECT_TRUE(path_exists(leftover));
+    }
+    // Two such runs do not meet on one name of their own.
+    clean_config_dir();
+    make_folder();
+    std::vector<std::string> tags;
+    for (int i = 0; i < 2; ++i) {
+        ProcessResult r = run(L"-d");
+        DeleteFileW(CONFIG_FILE_W.c_str());
+        const std::string own = "writing the defaults as " + utf8(leftover) + ".";
+        const std::size_t at = r.out.find(own);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        tags.push_back(r.out.substr(at + own.size(), 16));
+    }
+    EXPECT_NE(tags[0], tags[1]);
 }
 
 TEST_F(Run, ResetDeletesTheFileAfterLoadingIt) {

@@ -82,5 +82,61 @@ TEST_F(HandleSteps, ADeletionWhileAnotherProgramHoldsTheFile) {
     }
 }
 
+// The read-only flag belongs to the file, not to one of its names: deleting
+// one name of a read-only file that has others (hard links) leaves the file
+// under those names read-only, whichever deletion the system offers.
+TEST_F(HandleSteps, DeletingOneNameOfAReadOnlyFileLeavesItsOtherNamesReadOnly) {
+    const std::wstring kept = at(L"kept.yml");
+    const std::wstring other = at(L"other.yml");
+    write_file(kept, "x\n");
+    ASSERT_TRUE(CreateHardLinkW(other.c_str(), kept.c_str(), nullptr)) << GetLastError();
+    ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    StepOutcome deleted = win::delete_file(win::from_wide(other));
+    ASSERT_TRUE(deleted.has_value()) << error_text(deleted.error());
+    EXPECT_FALSE(path_exists(other));
+    EXPECT_EQ(read_file(kept), "x\n");
+    const DWORD attributes = GetFileAttributesW(kept.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY) << "the other name lost its read-only flag";
+    SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A deletion the system refuses for another reason than the flag (the file
+// is mapped into memory) is reported, and leaves the file as it was, its
+// read-only flag included.
+TEST_F(HandleSteps, ARefusedDeletionLeavesTheFileAsItWas) {
+    const std::wstring path = at(L"mapped.yml");
+    for (DWORD attributes : {DWORD(FILE_ATTRIBUTE_NORMAL), DWORD(FILE_ATTRIBUTE_READONLY)}) {
+        SCOPED_TRACE(attributes);
+        write_file(path, "mapped\n");
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        ASSERT_NE(mapping, nullptr) << GetLastError();
+        void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+        ASSERT_NE(view, nullptr) << GetLastError();
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes));
+        StepOutcome deleted = win::delete_file(win::from_wide(path));
+        const DWORD after = GetFileAttributesW(path.c_str());
+        UnmapViewOfFile(view);
+        CloseHandle(mapping);
+        CloseHandle(file);
+        // Wine refuses it, as the older deletion does; the documentation
+        // does not say whether the newer one may take a mapped file's name.
+        if (!test::running_under_wine() && deleted) {
+            EXPECT_FALSE(path_exists(path));
+            continue;
+        }
+        ASSERT_FALSE(deleted.has_value());
+        EXPECT_EQ(deleted.error().code, std::optional<std::uint32_t>(ERROR_ACCESS_DENIED));
+        ASSERT_NE(after, INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(after & FILE_ATTRIBUTE_READONLY, attributes & FILE_ATTRIBUTE_READONLY);
+        EXPECT_EQ(read_file(path), "mapped\n");
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+    }
+}
+
 }  // namespace
 }  // namespace varnelo
