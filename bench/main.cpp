@@ -1,15 +1,17 @@
 // How fast the newest NC program is found, beside what the same machine can do
 // at best and what a batch file does: medians over several repetitions on
-// output folders of 1,000, 10,000 and 100,000 files, and whole runs of
-// varnelo.exe with their peak working set.
+// output folders of 1,000, 10,000 and 100,000 files, whole runs of
+// varnelo.exe with their peak working set, and what its start costs.
 //
 //   discovery_bench [--reps N] [--dir WINDOWS_FOLDER] [--sizes 1000,10000,...]
+//                   [--baseline-exe OTHER_VARNELO_EXE]
 //   discovery_bench --plan [--dir ...] [--sizes ...]   what the folders hold
 //   discovery_bench --floor-once FOLDER                the floor loop alone
 //
 // The folders are made once under --dir (default %TEMP%\varnelo-bench) and
 // reused by later runs. The machine-wide configuration file is replaced for
-// the whole-run part and put back afterwards.
+// the whole-run part and put back afterwards. --baseline-exe adds the start-up
+// figures of another varnelo.exe (an older build), taken in the same turns.
 #include <windows.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "folder_plan.hpp"
 #include "handoff/discovery_win.hpp"
 #include "report.hpp"
+#include "startup.hpp"
 #include "trust_check.hpp"
 #include "whole_run.hpp"
 #include "win/module.hpp"
@@ -39,12 +42,17 @@ constexpr int TRUST_CHECK_PASSES = 201;
 // Past this a batch pass takes minutes (the largest folder under Wine).
 constexpr double LONG_PASS_MS = 10000;
 
+// A start takes some tens of milliseconds: more passes than the folders get,
+// for a median that holds while the machine is busy.
+constexpr int STARTUP_PASSES = 31;
+
 struct Options {
     int reps = 9;
     std::wstring dir;
     std::vector<int> sizes = {1000, 10000, 100000};
     bool plan_only = false;
-    std::wstring floor_once;  ///< run only the floor loop on this folder
+    std::wstring floor_once;    ///< run only the floor loop on this folder
+    std::wstring baseline_exe;  ///< another varnelo.exe whose start-up is taken too
 };
 
 std::optional<Options> parse_options(int argc, wchar_t** argv) {
@@ -65,6 +73,8 @@ std::optional<Options> parse_options(int argc, wchar_t** argv) {
             o.reps = std::max(1, _wtoi(argv[++i]));
         else if (a == L"--dir")
             o.dir = argv[++i];
+        else if (a == L"--baseline-exe")
+            o.baseline_exe = argv[++i];
         else if (a == L"--sizes") {
             o.sizes.clear();
             for (wchar_t* p = argv[++i]; *p;) {
@@ -92,7 +102,7 @@ int floor_once(const std::wstring& folder) {
 // The programs and files every measurement uses.
 struct Setup {
     int reps = 0;
-    std::wstring self, varnelo_exe, editor, cmd_exe;
+    std::wstring self, varnelo_exe, editor, minimal_program, cmd_exe;
     std::wstring dir, batch, empty, standin_log;
 
     std::wstring floor_once_command(const std::wstring& folder) const {
@@ -115,6 +125,7 @@ Setup prepare(const Options& options) {
     s.self = win::to_wide(win::module_file_name().value_or(""));
     s.varnelo_exe = here + L"\\varnelo.exe";
     s.editor = here + L"\\standin_editor.exe";
+    s.minimal_program = here + L"\\minimal_program.exe";
     s.batch = s.dir + L"\\newest.cmd";
     s.empty = s.dir + L"\\empty";
     s.standin_log = s.dir + L"\\standin.log";
@@ -252,6 +263,23 @@ void measure_whole_runs(const Setup& s, ConfigGuard& config, const std::wstring&
     r.run_measured = true;
 }
 
+// The tool's start: a whole run on the empty folder and the version, beside
+// the minimal program, and the same of the baseline exe when there is one.
+StartupResult measure_startups(const Setup& s, ConfigGuard& config,
+                               const std::wstring& baseline_exe,
+                               std::vector<StartupSubject>& subjects) {
+    auto add_tool = [&](const std::string& which, const std::wstring& exe) {
+        std::wstring quoted = L"\"" + exe + L"\"";
+        subjects.push_back({"whole run, empty folder" + which, exe, quoted});
+        subjects.push_back({"varnelo -V" + which, exe, quoted + L" -V"});
+    };
+    add_tool("", s.varnelo_exe);
+    if (!baseline_exe.empty()) add_tool(" (baseline)", baseline_exe);
+    subjects.push_back({"minimal program", s.minimal_program, L"\"" + s.minimal_program + L"\""});
+    config.use(config_text(s.editor, s.empty));
+    return measure_startup(subjects, STARTUP_PASSES);
+}
+
 int run_benchmark(const Options& options) {
     Setup s = prepare(options);
     ConfigGuard config;
@@ -280,9 +308,14 @@ int run_benchmark(const Options& options) {
         results.push_back(r);
         say("n=%d done: newest accepted file %s\n", files, answers.discovery.c_str());
     }
+    std::vector<StartupSubject> subjects;
+    std::optional<StartupResult> startup;
+    if (!whole_run_missing && exists(s.minimal_program))
+        startup = measure_startups(s, config, options.baseline_exe, subjects);
     print_table(results, options.reps);
     print_memory(peaks, whole_run_missing);
     print_trust_check(trust_cost);
+    print_startup(subjects, startup);
     return 0;
 }
 
@@ -294,7 +327,7 @@ int wmain(int argc, wchar_t** argv) {
     std::optional<Options> options = parse_options(argc, argv);
     if (!options) {
         say("usage: discovery_bench [--reps N] [--dir WINDOWS_FOLDER] [--sizes 1000,10000,100000] "
-            "[--plan]\n");
+            "[--baseline-exe OTHER_VARNELO_EXE] [--plan]\n");
         return 2;
     }
     if (options->plan_only) {

@@ -77,4 +77,20 @@ void print_trust_check(const std::optional<TrustCheckCost>& cost) {
         cost->trusted ? "" : "; the file was not trusted");
 }
 
+void print_startup(const std::vector<StartupSubject>& subjects,
+                   const std::optional<StartupResult>& result) {
+    if (!result) {
+        say("start-up: not measured (no whole runs, or no minimal_program.exe beside the "
+            "benchmark)\n");
+        return;
+    }
+    say("start-up, each a process of its own, taken in turn: medians of %d passes, "
+        "milliseconds\n",
+        result->passes);
+    for (std::size_t i = 0; i < subjects.size(); ++i)
+        say("%40s %8.1f\n", subjects[i].label.c_str(), result->medians[i]);
+    for (const std::string& label : result->failures)
+        say("warning: %s did not always start or end with status 0\n", label.c_str());
+}
+
 }  // namespace varnelo::bench

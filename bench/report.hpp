@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "startup.hpp"
 #include "trust_check.hpp"
 
 namespace varnelo::bench {
@@ -33,5 +34,9 @@ void print_memory(const Peaks& peaks, const std::optional<std::string>& whole_ru
 
 /// What the trust check of the configuration costs, or why it was not timed.
 void print_trust_check(const std::optional<TrustCheckCost>& cost);
+
+/// The start-up figures, or why there are none.
+void print_startup(const std::vector<StartupSubject>& subjects,
+                   const std::optional<StartupResult>& result);
 
 }  // namespace varnelo::bench

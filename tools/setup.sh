@@ -15,7 +15,8 @@ unicode-data
 clang-19 libclang-rt-19-dev
 clang-format-14
 dpkg-dev
-bsdutils tmux zip unzip xxd"
+bsdutils tmux zip unzip xxd
+python3"
 
 log() { printf 'setup: %s\n' "$*" >&2; }
 

@@ -63,6 +63,11 @@ else
     summary "windows-i686: built; all its tests passed"
 fi
 
+echo "== the release: both zips beside their SHA-256 sums, which sha256sum -c must accept"
+cmake --build --preset windows --target release
+(cd build/windows/release && sha256sum -c ./*-SHA256SUMS.txt)
+summary "release: both zips and their sums in build/windows/release; sha256sum -c accepts them"
+
 echo "== the test package (x64 and x86 halves) under Wine, from a copy outside the build tree"
 sh tools/test-package.sh "$ROOT/build/windows" full killed refused
 if why=$(sh tools/probe-32bit.sh); then

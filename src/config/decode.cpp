@@ -1,12 +1,12 @@
 #include "config/decode.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "text/escape.hpp"
+#include "text/shortest_decimal.hpp"
 #include "text/unicode.hpp"
 
 namespace varnelo {
@@ -91,25 +91,8 @@ std::string float_text(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
 
-    // The shortest round-trip digits, taken apart from their exponent and
-    // laid out as a plain decimal.
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    if (ec != std::errc()) return "NaN";  // cannot happen: the buffer holds any double
-    std::string_view sci(buf, std::size_t(end - buf));
-    std::string out;
-    if (sci.front() == '-') {
-        out.push_back('-');
-        sci.remove_prefix(1);
-    }
-    std::size_t e = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, e))
-        if (c != '.') digits.push_back(c);
-    int exponent = 0;
-    std::string_view exp_text = sci.substr(e + 1);
-    if (exp_text.front() == '+') exp_text.remove_prefix(1);
-    std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+    std::string out = std::signbit(value) ? "-" : "";
+    auto [digits, exponent] = text::shortest_decimal(value);
 
     // Digits before the decimal point.
     long point = long(exponent) + 1;

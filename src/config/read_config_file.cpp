@@ -25,7 +25,7 @@ std::optional<ConfigLoadError> refusal(
         // A hard link shares the descriptor of a file that may be the user's
         // own, whoever made the link; Windows 7 and 8.1 let anyone make one.
         if (kind == ObjectKind::File && object.names > 1)
-            return ConfigLoadError{"configuration " + what + " \"" + path + "\" has " +
+            return ConfigLoadError{"configuration file \"" + path + "\" has " +
                                    std::to_string(object.names) +
                                    " names (hard links); another user may have made this one"};
     }

@@ -275,12 +275,14 @@ private:
     static Mark mark_of(const yaml_mark_t& m) { return Mark{m.line, m.column}; }
 
     ConfigLoadError parser_error(const yaml_parser_t& parser) const {
-        const char* problem = parser.problem ? parser.problem : "cannot parse the YAML text";
         if (parser.error == YAML_MEMORY_ERROR)
             return ConfigLoadError{"out of memory while parsing " + *file_};
+        // libyaml names the problem of every other error; this stands in should one come without.
+        if (!parser.problem)
+            return error_at("cannot parse the YAML text", mark_of(parser.problem_mark));
         if (parser.error == YAML_READER_ERROR)
-            return error_at(problem, mark_of_offset(text_, parser.problem_offset));
-        return error_at(problem, mark_of(parser.problem_mark));
+            return error_at(parser.problem, mark_of_offset(text_, parser.problem_offset));
+        return error_at(parser.problem, mark_of(parser.problem_mark));
     }
 
     static std::optional<std::string> anchor_of(const yaml_char_t* anchor) {

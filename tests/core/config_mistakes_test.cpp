@@ -7,6 +7,7 @@
 // and every entry there must be produced by a case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/nul_byte.hpp"
 #include "config/decode.hpp"
 #include "config/default_config.hpp"
 #include "config/read_config_file.hpp"
@@ -289,10 +291,6 @@ const std::vector<Mistake>& mistakes() {
         {"trailing spaces", with("notepad\n", "notepad   \n"), good_record()},
         {"CRLF line ends", crlf(GOOD_FILE), good_record()},
         {"CRLF after a byte-order mark", "\xEF\xBB\xBF" + crlf(GOOD_FILE), good_record()},
-        // Приложение: файл с одной табуляцией не пустой и не читается
-        {"a tab alone", "\t\n",
-         StopsTheRun{
-             "found character that cannot start any token at line 1 column 1 in config.yml"}},
     };
     return table;
 }
@@ -410,6 +408,86 @@ const MoreMistake MORE_MISTAKES[] = {
      "[DEBUG varnelo] invalid type: unit value, expected a sequence"},
     {"a path in braces", with(OUTPUT_PATH, "{NC}"),
      "[DEBUG varnelo] invalid type: map, expected a string for key `output_path` in config.yml"},
+    {"a value of a lone tag", with(OUTPUT_PATH, "!"),
+     "[DEBUG varnelo] invalid type: unit value, expected a string for key `output_path` in "
+     "config.yml"},
+    {"a value of a lone anchor", with(OUTPUT_PATH, "&a"),
+     "[DEBUG varnelo] invalid type: unit value, expected a string for key `output_path` in "
+     "config.yml"},
+    {"a value begun with a comma", with(OUTPUT_PATH, ",x"),
+     "Error: did not find expected node content at line 3 column 14 in config.yml"},
+    {"a brace left open", with(OUTPUT_PATH, "{NC"),
+     "Error: did not find expected ',' or '}' at line 4 column 19 in config.yml"},
+    {"a key indented after an indented list",
+     with(EXTENSIONS + "\nautoclose",
+          "\n  - nc\n  - eia\n  - mpf\n  - spf\n  - tap\n  - pbg\n  - h\n  autoclose"),
+     "Error: did not find expected '-' indicator at line 12 column 3 in config.yml"},
+    {"text after the end of the document", GOOD_FILE + "...\nx: y\n",
+     "Error: did not find expected <document start> at line 14 column 1 in config.yml"},
+    {"a colon before a comma in brackets", with(EXTENSIONS, " [nc:, tap]"),
+     "Error: found unexpected ':' at line 4 column 24 in config.yml"},
+    {"a quoted value running into a document marker", with(OUTPUT_PATH, "'a\n---\nb'"),
+     "Error: found unexpected document indicator at line 4 column 1 in config.yml"},
+    {"a surrogate escape in double quotes", with(OUTPUT_PATH, "\"\\uD800\""),
+     "Error: found invalid Unicode character escape code at line 3 column 17 in config.yml"},
+    // A value begun with | or >: a block of text.
+    {"a block of text with indentation 0", with(OUTPUT_PATH, "|0"),
+     "Error: found an indentation indicator equal to 0 at line 3 column 15 in config.yml"},
+    {"a block of text indented by a tab", with(OUTPUT_PATH, "|\n\tx"),
+     "Error: found a tab character where an indentation space is expected at line 4 column 1 "
+     "in config.yml"},
+    // A value begun with !: a tag.
+    {"a tag left open", with(OUTPUT_PATH, "!<abc"),
+     "Error: did not find the expected '>' at line 3 column 19 in config.yml"},
+    {"an empty tag", with(OUTPUT_PATH, "!<> x"),
+     "Error: did not find expected tag URI at line 3 column 16 in config.yml"},
+    {"a tag with a broken escape", with(OUTPUT_PATH, "!a%zz x"),
+     "Error: did not find URI escaped octet at line 3 column 16 in config.yml"},
+    {"a tag escaping a bad lead byte", with(OUTPUT_PATH, "!a%ff x"),
+     "Error: found an incorrect leading UTF-8 octet at line 3 column 16 in config.yml"},
+    {"a tag escaping a bad trailing byte", with(OUTPUT_PATH, "!a%c3%41 x"),
+     "Error: found an incorrect trailing UTF-8 octet at line 3 column 19 in config.yml"},
+    {"a tag with a character it cannot hold", with(OUTPUT_PATH, "!a^b x"),
+     "Error: did not find expected whitespace or line break at line 3 column 16 in config.yml"},
+    {"a tag of an unknown handle", with(OUTPUT_PATH, "!a!b x"),
+     "Error: found undefined tag handle at line 3 column 14 in config.yml"},
+    // A line begun with %: a directive.
+    {"a directive without a name", "% x\n" + GOOD_FILE,
+     "Error: could not find expected directive name at line 1 column 2 in config.yml"},
+    {"a directive of an unknown name", "%FOO bar\n" + GOOD_FILE,
+     "Error: found unknown directive name at line 1 column 5 in config.yml"},
+    {"a variable on a line of its own", "%TEMP%\\NC\n" + GOOD_FILE,
+     "Error: found unexpected non-alphabetical character at line 1 column 6 in config.yml"},
+    {"a YAML directive without a point", "%YAML 1\n---\n" + GOOD_FILE,
+     "Error: did not find expected digit or '.' character at line 1 column 8 in config.yml"},
+    {"a YAML directive without a number", "%YAML x\n---\n" + GOOD_FILE,
+     "Error: did not find expected version number at line 1 column 7 in config.yml"},
+    {"a YAML directive of a long number", "%YAML 12345678901.1\n---\n" + GOOD_FILE,
+     "Error: found extremely long version number at line 1 column 16 in config.yml"},
+    {"a YAML directive followed by a word", "%YAML 1.1 x\n---\n" + GOOD_FILE,
+     "Error: did not find expected comment or line break at line 1 column 11 in config.yml"},
+    {"two YAML directives", "%YAML 1.1\n%YAML 1.1\n---\n" + GOOD_FILE,
+     "Error: found duplicate %YAML directive at line 2 column 1 in config.yml"},
+    {"a YAML directive of another version", "%YAML 2.0\n---\n" + GOOD_FILE,
+     "Error: found incompatible YAML document at line 1 column 1 in config.yml"},
+    {"a TAG directive of a bad handle", "%TAG !x\n---\n" + GOOD_FILE,
+     "Error: did not find expected '!' at line 1 column 8 in config.yml"},
+    {"a TAG directive without its prefix", "%TAG !a!b\n---\n" + GOOD_FILE,
+     "Error: did not find expected whitespace at line 1 column 9 in config.yml"},
+    {"two TAG directives of one handle", "%TAG !a! x\n%TAG !a! y\n---\n" + GOOD_FILE,
+     "Error: found duplicate %TAG directive at line 2 column 1 in config.yml"},
+    // The reader's own limits.
+    {"lists nested too deep", "a: " + std::string(256, '[') + std::string(256, ']') + "\n",
+     "Error: nesting deeper than 256 levels at line 1 column 259 in config.yml"},
+    {"aliases that expand too far",
+     "a: &a [x,x,x,x,x,x,x,x,x,x]\n"
+     "b: &b [*a,*a,*a,*a,*a,*a,*a,*a,*a,*a]\n"
+     "c: &c [*b,*b,*b,*b,*b,*b,*b,*b,*b,*b]\n"
+     "d: &d [*c,*c,*c,*c,*c,*c,*c,*c,*c,*c]\n"
+     "e: &e [*d,*d,*d,*d,*d,*d,*d,*d,*d,*d]\n"
+     "f: &f [*e,*e,*e,*e,*e,*e,*e,*e,*e,*e]\n",
+     "Error: document too large after expanding anchors and aliases at line 5 column 17 in "
+     "config.yml"},
 };
 
 // The line a text gives: the reader's error, or decoding's reason.
@@ -486,6 +564,9 @@ std::vector<Produced> produced_lines() {
     });
     load("too large",
          [&](FakeFolder& d) { d.put(file, "# " + std::string(CONFIG_SIZE_LIMIT, 'x') + "\n"); });
+    // A file that holds nothing is deleted; the parse error it gave is its reason.
+    load("a tab alone", [&](FakeFolder& d) { d.put(file, "\t"); });
+    load("NUL bytes alone", [&](FakeFolder& d) { d.put(file, std::string("\0\n", 2)); });
     // A PC that several Windows users share: the file or its folder can be
     // changed by another user, or who may change it cannot be read.
     load("config.yml of another user", [&](FakeFolder& d) {
@@ -537,6 +618,12 @@ std::vector<Produced> produced_lines() {
         {"fallback_program fails as well", os(2), os(2)},
         {"cimco_path empty, fallback_program misspelt", std::unexpected(lookup_error("")),
          std::unexpected(lookup_error("notepadd"))},
+        {"a NUL byte in cimco_path",
+         std::unexpected(refuse_nul_bytes({std::string_view("C:\\x\0y.exe", 10)}).error()),
+         StartedProcess{}},
+        {"a quote in the path of cimco_path's batch file",
+         std::unexpected(batch_command_line("C:\\a\"b\\run.bat", "D:\\NC\\1.nc").error()),
+         StartedProcess{}},
         {"CIMCO Edit started", StartedProcess{}, {}},
     };
     for (const Launch& l : launches) {
@@ -556,6 +643,40 @@ TEST(ConfigMistakes, MoreMistakesGiveTheirLines) {
     }
 }
 
+// Index entries for lines these cases cannot make: the run's own last
+// resorts, a failed allocation, what only the Win32 layer says. The host test
+// message_index holds them, and every other entry, to the sources.
+const char* const MADE_ELSEWHERE[] = {
+    "Error: out of memory",                  // main, when an allocation fails
+    "Error: internal failure",               // main, for any other exception
+    "Error: out of memory while parsing …",  // libyaml without memory
+    "Error: out of memory while reading …",  // the reader without memory
+    "Error: cannot set up the YAML parser",  // no memory for a parser
+    "Error: cannot set up the YAML writer",  // no memory for an emitter
+    "Error: cannot write YAML",              // the emitter without memory
+    "Error: text is not valid UTF-8",        // an event without memory: the defaults are UTF-8
+    "Error: could not read who may change configuration …: the object has no owner",  // win/
+    // win/: the descriptor table of the Windows tests makes these.
+    ("Error: could not read who may change configuration …: its security descriptor cannot be "
+     "read: …"),
+    "[DEBUG varnelo] config lock … not held: the wait ran out",  // the Windows store's lock
+    "[DEBUG varnelo] config lock … not held: …",
+    "[DEBUG varnelo] the path leads through a link to a file elsewhere, which is left alone",
+};
+
+bool made_elsewhere(const std::string& entry) {
+    for (const char* e : MADE_ELSEWHERE)
+        if (entry == e) return true;
+    return false;
+}
+
+TEST(ConfigMistakes, EntriesMadeElsewhereAreEntries) {
+    const std::vector<std::string> entries = index_entries();
+    for (const char* e : MADE_ELSEWHERE)
+        EXPECT_NE(std::find(entries.begin(), entries.end(), e), entries.end())
+            << "not an index entry: " << e;
+}
+
 TEST(ConfigMistakes, TheIndexListsEveryLineAndNothingElse) {
     const std::vector<std::string> entries = index_entries();
     ASSERT_FALSE(entries.empty()) << "the guide has no index of messages";
@@ -569,6 +690,7 @@ TEST(ConfigMistakes, TheIndexListsEveryLineAndNothingElse) {
     }
     // ...and every entry there is a line some case makes.
     for (const std::string& e : entries) {
+        if (made_elsewhere(e)) continue;
         bool made = false;
         for (const Produced& p : lines) made = made || matches(e, p.line);
         EXPECT_TRUE(made) << "no case produces the index entry\n" << e;
