@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "text/path.hpp"
-#include "text/unicode.hpp"
 
 namespace varnelo {
 namespace {
@@ -41,21 +40,17 @@ SplitPath split_path(std::string_view path) {
     return out;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-    return a == b || text::to_lower_full(a) == text::to_lower_full(b);
-}
-
 }  // namespace
 
 std::string file_name_in_messages(std::string_view file_path, std::string_view current_folder) {
     SplitPath file = split_path(file_path);
     SplitPath cwd = split_path(current_folder);
-    if (file.root.empty() || cwd.root.empty() || !same_name(file.root, cwd.root))
+    if (file.root.empty() || cwd.root.empty() || !text::same_path_name(file.root, cwd.root))
         return std::string(file_path);
 
     std::size_t shared = 0;
     while (shared < file.parts.size() && shared < cwd.parts.size() &&
-           same_name(file.parts[shared], cwd.parts[shared]))
+           text::same_path_name(file.parts[shared], cwd.parts[shared]))
         ++shared;
     // The current folder is the file itself, or lies inside it: no sensible
     // relative name.

@@ -85,9 +85,8 @@ std::optional<ConfigLoadError> write_default_file(ConfigFiles& files, const std:
 // Nothing but spaces, tabs, line ends and NUL bytes (after a byte-order
 // mark): there is nothing in it to keep.
 bool holds_nothing(std::string_view bytes) {
-    if (bytes.starts_with(text::UTF8_BOM)) bytes.remove_prefix(text::UTF8_BOM.size());
     using namespace std::string_view_literals;
-    return bytes.find_first_not_of(" \t\r\n\0"sv) == std::string_view::npos;
+    return text::without_bom(bytes).find_first_not_of(" \t\r\n\0"sv) == std::string_view::npos;
 }
 
 enum class SetAside { Done, Gone, Failed };

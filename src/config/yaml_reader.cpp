@@ -429,9 +429,8 @@ std::expected<ConfigValue, ConfigLoadError> parse_config_text(std::string_view b
                                                               std::string_view file_name) {
     if (!text::is_valid_utf8(bytes))
         return std::unexpected(ConfigLoadError{"stream did not contain valid UTF-8"});
-    if (bytes.starts_with(text::UTF8_BOM)) bytes.remove_prefix(text::UTF8_BOM.size());
     try {
-        return TreeBuilder(bytes, file_name).run();
+        return TreeBuilder(text::without_bom(bytes), file_name).run();
     } catch (const std::bad_alloc&) {
         return std::unexpected(
             ConfigLoadError{"out of memory while reading " + std::string(file_name)});

@@ -17,6 +17,8 @@ bool has_supported_extension(std::u16string_view name,
                              const std::vector<std::string>& support_extensions) {
     std::optional<std::u16string_view> extension = name_extension(name);
     if (!extension) return false;
+    // Not a path-name comparison: the configured extensions are written in
+    // lower case, and a name's is taken in its full lower case to meet them.
     std::string lowered = text::to_lower_full(text::utf16_to_utf8_lossy(*extension));
     for (const std::string& entry : support_extensions)
         if (entry == lowered) return true;

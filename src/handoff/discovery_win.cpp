@@ -12,7 +12,7 @@ ScanOutcome scan_output_folder(std::string_view output_path,
     // A path the system cannot use (one holding a NUL) names no folder.
     std::expected<std::wstring, IoError> folder_path = win::system_path(output_path);
     if (!folder_path) return FolderNotFound{};
-    std::optional<std::uint32_t> folder = win::path_attributes(*folder_path);
+    std::expected<std::uint32_t, IoError> folder = win::path_attributes(*folder_path);
     if (!folder || !(*folder & win::ATTRIBUTE_FOLDER)) return FolderNotFound{};
 
     // Every entry's path starts the same way; the name is appended to a copy.
@@ -30,7 +30,7 @@ ScanOutcome scan_output_folder(std::string_view output_path,
         if (entry.name == L"." || entry.name == L"..") continue;
         full_path.assign(wide_prefix).append(entry.name);
         // The file test comes first, so every entry costs exactly one query.
-        std::optional<std::uint32_t> attributes = win::path_attributes(full_path);
+        std::expected<std::uint32_t, IoError> attributes = win::path_attributes(full_path);
         if (!attributes || (*attributes & win::ATTRIBUTE_FOLDER)) continue;
         std::u16string_view name = win::as_utf16(entry.name);
         if (!has_supported_extension(name, support_extensions)) continue;

@@ -2,7 +2,6 @@
 
 #include "base/nul_byte.hpp"
 #include "text/path.hpp"
-#include "text/unicode.hpp"
 #include "text/utf.hpp"
 
 namespace varnelo {
@@ -24,17 +23,9 @@ IoError bad_batch_argument() {
 // encode_batch_argument.
 constexpr std::string_view PERCENT_ESCAPE = "%%cd:~,%";
 
-using text::ascii_lower;
+using text::ends_with_path_name;
 using text::is_separator;
 using text::join_path;
-
-bool ends_with_no_case(std::string_view text, std::string_view lower_suffix) {
-    if (text.size() < lower_suffix.size()) return false;
-    std::string_view tail = text.substr(text.size() - lower_suffix.size());
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        if (ascii_lower(tail[i]) != lower_suffix[i]) return false;
-    return true;
-}
 
 bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
@@ -97,7 +88,7 @@ std::expected<std::string, IoError> find_program_file(std::string_view program,
     if (program.empty() || is_separator(program.back())) return std::unexpected(no_file_name());
 
     if (program.find_first_of("\\/") != std::string_view::npos) {
-        if (ends_with_no_case(program, ".exe")) return std::string(program);
+        if (ends_with_path_name(program, ".exe")) return std::string(program);
         std::string with_exe = std::string(program) + ".exe";
         if (search.path_exists(with_exe)) return with_exe;
         return std::string(program);
@@ -138,7 +129,7 @@ std::string opened_file_path(std::string_view path) {
     std::string_view kept = path;
     for (;;) {
         if (kept.size() > name_start + DEFAULT_STREAM.size() &&
-            ends_with_no_case(kept, DEFAULT_STREAM)) {
+            ends_with_path_name(kept, DEFAULT_STREAM)) {
             kept.remove_suffix(DEFAULT_STREAM.size());
             continue;
         }
@@ -152,29 +143,9 @@ std::string opened_file_path(std::string_view path) {
     return std::string(kept);
 }
 
-std::string native_path(std::string_view path, std::string_view system_folder,
-                        std::string_view native_folder) {
-    std::string_view folder = system_folder;
-    while (!folder.empty() && is_separator(folder.back())) folder.remove_suffix(1);
-    if (native_folder.empty() || folder.empty() || path.size() < folder.size())
-        return std::string(path);
-    for (std::size_t i = 0; i < folder.size(); ++i) {
-        if (is_separator(path[i]) && is_separator(folder[i])) continue;
-        if (ascii_lower(path[i]) != ascii_lower(folder[i])) return std::string(path);
-    }
-    // "C:\Windows\System32x" is another folder.
-    if (path.size() > folder.size() && !is_separator(path[folder.size()])) return std::string(path);
-    return std::string(native_folder) + std::string(path.substr(folder.size()));
-}
-
-std::string sysnative_folder(bool wow64, std::string_view windows_folder) {
-    if (!wow64 || windows_folder.empty()) return {};
-    return join_path(windows_folder, "Sysnative");
-}
-
 bool is_batch_file(std::string_view path) {
     std::string opened = opened_file_path(path);
-    return ends_with_no_case(opened, ".bat") || ends_with_no_case(opened, ".cmd");
+    return ends_with_path_name(opened, ".bat") || ends_with_path_name(opened, ".cmd");
 }
 
 std::string quote_argument(std::string_view argument) {

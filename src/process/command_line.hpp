@@ -46,20 +46,6 @@ std::expected<std::string, IoError> find_program_file(std::string_view program,
 /// Windows normalises nothing there.
 std::string opened_file_path(std::string_view path);
 
-/// The path to open for the file `path` names as a 64-bit process sees it,
-/// from a 32-bit process on 64-bit Windows, whose opens of the system folder
-/// land in SysWOW64: a path in `system_folder` (letters in ASCII in any case,
-/// either separator) is moved into `native_folder`, the Sysnative alias. Every
-/// other path, and every path when `native_folder` is empty, stays as it is.
-std::string native_path(std::string_view path, std::string_view system_folder,
-                        std::string_view native_folder);
-
-/// The Sysnative alias a 32-bit process on 64-bit Windows (`wow64`) reaches
-/// the native system folder through: "Sysnative" in the Windows folder.
-/// Nothing for any other process, nor when the Windows folder is unknown
-/// (empty), where a path on the current drive would be no alias.
-std::string sysnative_folder(bool wow64, std::string_view windows_folder);
-
 /// True for a path whose opened file ends in ".bat" or ".cmd", in any letter case.
 bool is_batch_file(std::string_view path);
 

@@ -1,5 +1,6 @@
 #include "process/start_program_win.hpp"
 #include "process/command_line.hpp"
+#include "process/native_system_folder.hpp"
 #include "text/path.hpp"
 #include "win/console.hpp"
 #include "win/environment.hpp"

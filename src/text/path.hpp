@@ -1,8 +1,10 @@
 #pragma once
 // The few rules of Windows paths the program needs, in one place: separators
 // and where the last one stands, drive prefixes, joining a folder and a name,
-// the folder part of a path.
+// the folder part of a path, and when two path names are the same.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,5 +44,25 @@ std::string join_path(std::string_view folder, std::string_view name);
 
 /// The folder part of a path, its final separator kept ("C:\x\a.exe" -> "C:\x\").
 std::string parent_folder(std::string_view path);
+
+// Path names ignore letter case: "C:\WINDOWS" and "c:\Windows" are one
+// folder. The file system compares by the system's upper-case table (what
+// CompareStringOrdinal with bIgnoreCase does, which the Win32 layer uses on
+// two paths the system gave); the portable core has no such table and
+// compares code point by code point, each in its full lower case, "\" and
+// "/" alike, and an ill-formed byte equals itself only. The two rules part
+// only where a letter outside ASCII meets one it folds to under one rule and
+// not the other (the Kelvin sign and k, the dotless i and I); no such letter
+// can take part in ".exe", ".bat", ".cmd" or "::$DATA".
+
+/// Whether two paths (or names) are the same path name.
+bool same_path_name(std::string_view a, std::string_view b);
+
+/// How many bytes of `path` name `prefix`, when `path` begins with it as a
+/// path name; nothing when it does not.
+std::optional<std::size_t> path_name_prefix(std::string_view path, std::string_view prefix);
+
+/// Whether `path` ends with `suffix` as a path name (".BAT" ends in ".bat").
+bool ends_with_path_name(std::string_view path, std::string_view suffix);
 
 }  // namespace varnelo::text

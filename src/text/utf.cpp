@@ -24,12 +24,11 @@ Utf16CodePoint next_utf16_code_point(std::u16string_view in, std::size_t& pos) {
     char16_t u = in[pos++];
     if (is_high_surrogate(u) && pos < in.size() && is_low_surrogate(in[pos]))
         return {combine_surrogates(u, in[pos++]), false};
-    return {u, is_high_surrogate(u) || is_low_surrogate(u)};
+    return {u, is_surrogate(u)};
 }
 
 void append_utf8(std::string& out, char32_t cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) cp = REPLACEMENT;
-    if (cp > 0x10FFFF) cp = REPLACEMENT;
+    if (is_surrogate(cp) || cp > 0x10FFFF) cp = REPLACEMENT;
     if (cp < 0x80) {
         out.push_back(char(cp));
     } else if (cp < 0x800) {
@@ -93,7 +92,7 @@ char32_t next_code_point(std::string_view in, std::size_t& pos) {
         }
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if (cp < min || cp > 0x10FFFF || is_surrogate(cp)) {
         ++pos;
         return REPLACEMENT;
     }

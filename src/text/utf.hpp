@@ -11,6 +11,11 @@ namespace varnelo::text {
 /// The byte-order mark as UTF-8 writes it.
 inline constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
+/// The text after its byte-order mark, when it starts with one.
+constexpr std::string_view without_bom(std::string_view utf8) {
+    return utf8.starts_with(UTF8_BOM) ? utf8.substr(UTF8_BOM.size()) : utf8;
+}
+
 /// UTF-16 to UTF-8, each unpaired surrogate replaced by U+FFFD.
 std::string utf16_to_utf8_lossy(std::u16string_view in);
 
@@ -34,6 +39,8 @@ std::u32string code_points(std::string_view in);
 /// point a pair stands for.
 constexpr bool is_high_surrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 constexpr bool is_low_surrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+/// Either half: a value that is no character on its own, in UTF-8 least of all.
+constexpr bool is_surrogate(char32_t u) { return is_high_surrogate(u) || is_low_surrogate(u); }
 constexpr char32_t combine_surrogates(char16_t high, char16_t low) {
     return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
 }

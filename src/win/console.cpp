@@ -80,10 +80,10 @@ bool is_terminal(HANDLE stream) {
 
 bool is_console(HANDLE stream) { return console_attributes(stream).has_value(); }
 
-std::optional<WORD> console_attributes(HANDLE stream) {
-    if (!is_usable(stream)) return std::nullopt;
+std::expected<WORD, IoError> console_attributes(HANDLE stream) {
+    if (!is_usable(stream)) return std::unexpected(no_stream());
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (!GetConsoleScreenBufferInfo(stream, &info)) return std::nullopt;
+    if (!GetConsoleScreenBufferInfo(stream, &info)) return std::unexpected(last_os_error());
     return info.wAttributes;
 }
 

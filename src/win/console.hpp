@@ -3,7 +3,7 @@
 // writing styled text through console attributes.
 
 #include <cstdint>
-#include <optional>
+#include <expected>
 #include <string_view>
 
 #include "base/io_error.hpp"
@@ -20,8 +20,9 @@ bool is_terminal(void* stream);
 /// True when the handle is a console screen buffer (its buffer info can be read).
 bool is_console(void* stream);
 
-/// The console's current text attributes, when it is a console.
-std::optional<std::uint16_t> console_attributes(void* stream);
+/// The console's current text attributes; the system's error when the
+/// stream is no console (its screen buffer cannot be read).
+std::expected<std::uint16_t, IoError> console_attributes(void* stream);
 
 /// Turns on virtual-terminal processing; fails unless it is on afterwards.
 StepOutcome enable_virtual_terminal(void* stream);

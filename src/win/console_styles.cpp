@@ -14,9 +14,9 @@ static_assert(ATTR_BLUE == FOREGROUND_BLUE && ATTR_GREEN == FOREGROUND_GREEN &&
 static_assert(ATTR_COLOUR_BITS == (FOREGROUND_BLUE | FOREGROUND_GREEN | FOREGROUND_RED));
 
 std::optional<std::uint16_t> prepare_for_styles(void* stream) {
-    std::optional<std::uint16_t> attributes = console_attributes(stream);
+    std::expected<std::uint16_t, IoError> attributes = console_attributes(stream);
     if (!attributes || enable_virtual_terminal(stream)) return std::nullopt;
-    return attributes;
+    return *attributes;
 }
 
 }  // namespace varnelo::win

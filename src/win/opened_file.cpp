@@ -8,13 +8,13 @@
 #include "text/path.hpp"
 #include "win/file_handle_steps.hpp"
 #include "win/grow_buffer.hpp"
+#include "win/open_existing.hpp"
 #include "win/os_error.hpp"
 #include "win/system_path.hpp"
 
 namespace varnelo::win {
 namespace {
 
-constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD SET_ASIDE_RIGHTS = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 // GENERIC_READ carries READ_CONTROL already; named, so that who may change the
 // file is read on the very handles it is read through.
@@ -23,13 +23,12 @@ constexpr DWORD READ_RIGHTS = GENERIC_READ | READ_CONTROL;
 // Opens the entry at a path itself: a link as the link, not what it leads to.
 // Without backup semantics a folder is refused, as a file's deletion refuses it.
 FileHandle open_no_follow(const std::wstring& path, DWORD access) {
-    return FileHandle(CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return open_existing(path, access, FILE_FLAG_OPEN_REPARSE_POINT);
 }
 
-std::optional<BY_HANDLE_FILE_INFORMATION> information(HANDLE h) {
+std::expected<BY_HANDLE_FILE_INFORMATION, IoError> information(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(h, &info)) return std::nullopt;
+    if (!GetFileInformationByHandle(h, &info)) return std::unexpected(last_os_error());
     return info;
 }
 
@@ -46,9 +45,8 @@ std::expected<std::wstring, IoError> final_path(HANDLE h) {
 bool is_entry_itself(const std::wstring& path, HANDLE entry) {
     std::size_t separator = text::last_separator(std::wstring_view(path));
     if (separator == std::wstring::npos) return false;
-    FileHandle folder(CreateFileW(path.substr(0, separator).c_str(), FILE_READ_ATTRIBUTES,
-                                  SHARE_ALL, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                  nullptr));
+    FileHandle folder =
+        open_existing(path.substr(0, separator), FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
     if (!folder) return false;
     std::expected<std::wstring, IoError> folder_path = final_path(folder.get());
     folder.reset();
@@ -57,6 +55,9 @@ bool is_entry_itself(const std::wstring& path, HANDLE entry) {
     std::wstring expected = *folder_path;
     if (!expected.ends_with(L'\\')) expected += L'\\';
     expected += path.substr(separator + 1);
+    // Both paths are the system's, so the system's comparison decides: letter
+    // case aside by its upper-case table, as the file system compares names
+    // (the portable core's rule, text/path.hpp, parts from it on a few letters).
     return CompareStringOrdinal(entry_path->c_str(), int(entry_path->size()), expected.c_str(),
                                 int(expected.size()), TRUE) == CSTR_EQUAL;
 }
@@ -73,7 +74,7 @@ std::optional<DWORD> clear_read_only(const std::wstring& path) {
     FileHandle h = open_no_follow(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
     if (!h) return std::nullopt;
     std::optional<DWORD> cleared;
-    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(h.get());
+    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> info = information(h.get());
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
         is_entry_itself(path, h.get()) &&
         set_file_attributes(h.get(), info->dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
@@ -99,13 +100,12 @@ std::expected<OpenedFile, IoError> OpenedFile::open_for_reading(const std::strin
         entry = open_no_follow(*wide, READ_RIGHTS);
     if (!entry) return std::unexpected(last_os_error());
     OpenedFile file(*wide, std::move(entry), refusal);
-    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(file.entry_.get());
+    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> info = information(file.entry_.get());
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::unexpected(os_error(ERROR_ACCESS_DENIED));
     // A link is read through: its content is the file it leads to.
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        file.content_.reset(CreateFileW(wide->c_str(), READ_RIGHTS, SHARE_ALL, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        file.content_ = open_existing(*wide, READ_RIGHTS, FILE_ATTRIBUTE_NORMAL);
         if (!file.content_) return std::unexpected(last_os_error());
     }
     return file;
@@ -121,7 +121,7 @@ std::expected<OpenedFile, IoError> OpenedFile::open_entry(const std::string& pat
     if (!entry) return std::unexpected(last_os_error());
     OpenedFile file(*wide, std::move(entry), ERROR_SUCCESS);
     // A folder is no file to delete, whatever a system lets a plain open reach.
-    std::optional<BY_HANDLE_FILE_INFORMATION> info = information(file.entry_.get());
+    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> info = information(file.entry_.get());
     if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::unexpected(os_error(ERROR_ACCESS_DENIED));
     return file;
@@ -170,13 +170,12 @@ StepOutcome OpenedFile::mark_for_deletion() {
 bool OpenedFile::is_at(const std::string& path) const {
     std::expected<std::wstring, IoError> wide = system_path(path);
     if (!wide) return false;
-    FileHandle other(CreateFileW(wide->c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                 nullptr));
+    FileHandle other =
+        open_existing(*wide, 0, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
     if (!other) return false;
-    std::optional<BY_HANDLE_FILE_INFORMATION> there = information(other.get());
+    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> there = information(other.get());
     other.reset();
-    std::optional<BY_HANDLE_FILE_INFORMATION> here = information(entry_.get());
+    std::expected<BY_HANDLE_FILE_INFORMATION, IoError> here = information(entry_.get());
     return there && here && there->dwVolumeSerialNumber == here->dwVolumeSerialNumber &&
            there->nFileIndexHigh == here->nFileIndexHigh &&
            there->nFileIndexLow == here->nFileIndexLow;

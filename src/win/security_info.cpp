@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "win/open_existing.hpp"
 #include "win/os_error.hpp"
 #include "win/system_path.hpp"
 #include "win/unique_handle.hpp"
@@ -118,9 +119,8 @@ std::expected<AccessEntry, IoError> read_entry(PACL dacl, DWORD index) {
 }
 
 FileHandle open_for_security(const std::wstring& path, DWORD flags) {
-    return FileHandle(CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+    return open_existing(path, READ_CONTROL | FILE_READ_ATTRIBUTES,
+                         FILE_FLAG_BACKUP_SEMANTICS | flags);
 }
 
 // The descriptor of what one open of the path holds, and whether it is a link.

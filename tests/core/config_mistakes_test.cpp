@@ -26,6 +26,7 @@
 #include "config/yaml_writer.hpp"
 #include "handoff/editor_launch.hpp"
 #include "process/command_line.hpp"
+#include "support/accounts.hpp"
 #include "support/default_config_file.hpp"
 #include "support/fake_config_files.hpp"
 #include "support/log_capture.hpp"
@@ -536,9 +537,9 @@ std::vector<Produced> produced_lines() {
     load("first run", [](FakeFolder&) {});
     load("no right to create the folder", [](FakeFolder& d) {
         d.folder_exists = false;
-        d.faults = {{Step::CreateDir, 0, 5}};
+        d.faults = {{.step = Step::CreateDir, .code = 5}};
     });
-    load("a full disk", [](FakeFolder& d) { d.faults = {{Step::Write, 0, 112}}; });
+    load("a full disk", [](FakeFolder& d) { d.faults = {{.step = Step::Write, .code = 112}}; });
     load("a folder at config.yml.new", [&](FakeFolder& d) { d.folders.insert(file + ".new"); });
     load("config.yml.new made meanwhile", [&](FakeFolder& d) {
         d.faults = {
@@ -547,19 +548,19 @@ std::vector<Produced> produced_lines() {
     load("an undecodable file", [&](FakeFolder& d) { d.put(file, users); });
     load("an undecodable file that cannot be moved", [&](FakeFolder& d) {
         d.put(file, users);
-        d.faults = {{Step::Move, 0, 32}};
+        d.faults = {{.step = Step::Move, .code = 32}};
     });
     load("a file without a key that cannot be moved", [&](FakeFolder& d) {
         d.put(file, with("cimco_path", "CIMCO_PATH"));
-        d.faults = {{Step::Move, 0, 5}};
+        d.faults = {{.step = Step::Move, .code = 5}};
     });
     load("no right to read", [&](FakeFolder& d) {
         d.put(file, GOOD_FILE);
-        d.faults = {{Step::Open, 0, 5}};
+        d.faults = {{.step = Step::Open, .code = 5}};
     });
     load("held open", [&](FakeFolder& d) {
         d.put(file, GOOD_FILE);
-        d.faults = {{Step::Open, 0, 32}};
+        d.faults = {{.step = Step::Open, .code = 32}};
     });
     load("too large",
          [&](FakeFolder& d) { d.put(file, "# " + std::string(CONFIG_SIZE_LIMIT, 'x') + "\n"); });
@@ -568,18 +569,13 @@ std::vector<Produced> produced_lines() {
     load("NUL bytes alone", [&](FakeFolder& d) { d.put(file, std::string("\0\n", 2)); });
     // A PC that several Windows users share: the file or its folder can be
     // changed by another user, or who may change it cannot be read.
-    auto alices = [] {
-        ObjectSecurity s = test::mine();
-        s.owner = test::ALICE;
-        return s;
-    };
     load("config.yml of another user", [&](FakeFolder& d) {
         d.put(file, GOOD_FILE);
-        d.files[file].security = {alices()};
+        d.files[file].security = {test::alices()};
     });
     load("the folder of another user", [&](FakeFolder& d) {
         d.put(file, GOOD_FILE);
-        d.folder_security_of[test::CONFIG_FOLDER] = {alices()};
+        d.folder_security_of[std::string(CONFIG_FOLDER)] = {test::alices()};
     });
     load("config.yml a hard link", [&](FakeFolder& d) {
         d.put(file, GOOD_FILE);
@@ -587,12 +583,12 @@ std::vector<Produced> produced_lines() {
     });
     load("who may change config.yml cannot be read", [&](FakeFolder& d) {
         d.put(file, GOOD_FILE);
-        d.faults = {{Step::Security, 0, 5}};
+        d.faults = {{.step = Step::Security, .code = 5}};
     });
     for (std::uint32_t code : {0u, 2u, 5u, 32u}) {
         FakeFolder disk;
         disk.put(file, GOOD_FILE);
-        if (code) disk.faults = {{Step::Delete, 0, code}};
+        if (code) disk.faults = {{.step = Step::Delete, .code = code}};
         test::Collect log;
         reset_config(disk);
         add_run(out, "-r, error " + std::to_string(code), log);

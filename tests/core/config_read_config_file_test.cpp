@@ -11,27 +11,28 @@
 #include <variant>
 #include <vector>
 
+#include "support/accounts.hpp"
 #include "support/fake_config_files.hpp"
 
 namespace varnelo {
 namespace {
 
+using test::ADMINS;
+using test::allow;
+using test::CI;
+using test::CREATOR_OWNER;
 using test::FakeFolder;
+using test::FULL;
+using test::INHERITED;
+using test::IO;
 using test::ME;
+using test::OI;
+using test::READ_EXECUTE;
+using test::SYSTEM;
+using test::USERS;
 
 const std::string FILE_PATH(CONFIG_PATH);
-const std::string FOLDER = test::CONFIG_FOLDER;
-const std::string SYSTEM = "S-1-5-18";
-const std::string ADMINS = "S-1-5-32-544";
-const std::string USERS = "S-1-5-32-545";
-const std::string CREATOR_OWNER = "S-1-3-0";
-
-constexpr std::uint8_t OI = 0x1, CI = 0x2, IO = 0x8, INHERITED = 0x10;
-constexpr std::uint32_t FULL = 0x1f01ff, READ_EXECUTE = 0x1200a9;
-
-AccessEntry allow(const std::string& sid, std::uint32_t mask, std::uint8_t flags) {
-    return {0x0, flags, mask, sid};
-}
+const std::string FOLDER(CONFIG_FOLDER);
 
 // A folder below C:\ProgramData that the running user made: what it inherits,
 // Users' right to add files and folders among it.
@@ -64,7 +65,7 @@ std::string outcome(const std::vector<ObjectSecurity>& file) {
     disk.put(FILE_PATH, "autoclose: true\n");
     disk.files[FILE_PATH].security = file;
     disk.folder_security_of[FOLDER] = {users_folder()};
-    disk.folder_security_of[test::PARENT] = {users_folder()};
+    disk.folder_security_of[std::string(VENDOR_FOLDER)] = {users_folder()};
     std::expected<FoundConfigFile, ConfigReadFailure> found = read_config_file(disk);
     if (found) return "";
     return read_failure_message(found.error()).message;

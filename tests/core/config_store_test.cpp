@@ -28,7 +28,8 @@ namespace {
 
 const std::string FILE_PATH(CONFIG_PATH);
 const std::string BACKUP = FILE_PATH + ".bak";
-const std::string FOLDER = test::CONFIG_FOLDER;
+const std::string FOLDER(CONFIG_FOLDER);
+const std::string VENDOR(VENDOR_FOLDER);
 const std::string NEW_FILE = FILE_PATH + ".new";
 // The name of this run's own that the scripted folder gives.
 const std::string OWN_NEW_FILE = NEW_FILE + "." + test::FakeFolder().tag;
@@ -49,7 +50,6 @@ using test::Fault;
 using test::Killed;
 using test::ME;
 using test::mine;
-using test::PARENT;
 using test::Step;
 
 // The records in short: each message by the step it reports, so a table row
@@ -98,14 +98,16 @@ const std::string WRONG_KIND =
     "invalid type: string \"auto\", expected a boolean for key `autoclose` in config.yml";
 const std::string NO_FILE = "configuration file \"" + FILE_PATH + "\" not found";
 
+// A row of a load's table: what the folder holds before, which steps fail,
+// and what the user is owed after. Rows name only the fields they set.
 struct Case {
-    const char* name;
-    std::optional<std::string> file;  // config.yml before the load
-    std::vector<Fault> faults;
-    std::string course;
-    std::optional<std::string> error;  // nothing: the defaults are loaded
-    std::optional<std::string> file_after;
-    std::optional<std::string> backup_after;
+    const char* name = "";
+    std::optional<std::string> file = {};  // config.yml before the load; nothing: none
+    std::vector<Fault> faults = {};
+    std::string course = {};
+    std::optional<std::string> error = {};         // nothing: the defaults are loaded
+    std::optional<std::string> file_after = {};    // config.yml afterwards
+    std::optional<std::string> backup_after = {};  // config.yml.bak afterwards
     bool config_is_folder = false;
     std::map<std::string, std::string> beside = {};  // other files there before the load
     std::map<std::string, std::string> links = {};   // links there before: path, target
@@ -159,81 +161,90 @@ TEST(ConfigStoreLoad, UsersUndecodableFileWithEachStepFailing) {
     const std::string d = default_text();
     const std::string usual = "undecodable reason backed-up missing creating dir written";
     const Case cases[] = {
-        {"nothing fails", USERS, {}, usual, {}, d, USERS},
+        {.name = "nothing fails",
+         .file = USERS,
+         .course = usual,
+         .file_after = d,
+         .backup_after = USERS},
         // First pass: reading the user's file.
-        {"opening it is refused",
-         USERS,
-         {{Step::Open, 0, 32}},
-         "",
-         "system says 32 (os error 32)",
-         USERS,
-         OLDER},
-        {"reading it fails",
-         USERS,
-         {{Step::Read, 0, 23}},
-         "",
-         "system says 23 (os error 23)",
-         USERS,
-         OLDER},
-        {"the move fails",
-         USERS,
-         {{Step::Move, 0, 5}},
-         "undecodable reason move-failed",
-         WRONG_KIND,
-         USERS,
-         OLDER},
+        {.name = "opening it is refused",
+         .file = USERS,
+         .faults = {{.step = Step::Open, .code = 32}},
+         .course = "",
+         .error = "system says 32 (os error 32)",
+         .file_after = USERS,
+         .backup_after = OLDER},
+        {.name = "reading it fails",
+         .file = USERS,
+         .faults = {{.step = Step::Read, .code = 23}},
+         .course = "",
+         .error = "system says 23 (os error 23)",
+         .file_after = USERS,
+         .backup_after = OLDER},
+        {.name = "the move fails",
+         .file = USERS,
+         .faults = {{.step = Step::Move, .code = 5}},
+         .course = "undecodable reason move-failed",
+         .error = WRONG_KIND,
+         .file_after = USERS,
+         .backup_after = OLDER},
         // Second pass: writing and reading the defaults.
-        {"the folder cannot be made",
-         USERS,
-         {{Step::CreateDir, 0, 5}},
-         "undecodable reason backed-up missing creating dir-failed written",
-         {},
-         d,
-         USERS},
-        {"the file cannot be created",
-         USERS,
-         {{Step::Create, 0, 5}},
-         "undecodable reason backed-up missing creating dir",
-         NO_FILE,
-         {},
-         USERS},
+        {.name = "the folder cannot be made",
+         .file = USERS,
+         .faults = {{.step = Step::CreateDir, .code = 5}},
+         .course = "undecodable reason backed-up missing creating dir-failed written",
+         .file_after = d,
+         .backup_after = USERS},
+        {.name = "the file cannot be created",
+         .file = USERS,
+         .faults = {{.step = Step::Create, .code = 5}},
+         .course = "undecodable reason backed-up missing creating dir",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = USERS},
         // A failed write leaves no config.yml: the not-found message.
-        {"the write takes nothing",
-         USERS,
-         {{.step = Step::Write, .zero = true}},
-         "undecodable reason backed-up missing creating dir write-failed",
-         NO_FILE,
-         {},
-         USERS},
-        {"the disk is full at once",
-         USERS,
-         {{Step::Write, 0, 112}},
-         "undecodable reason backed-up missing creating dir write-failed",
-         NO_FILE,
-         {},
-         USERS},
-        {"the disk fills part-way",
-         USERS,
-         {{Step::Write, 0, 0, 40}, {Step::Write, 1, 112}},
-         "undecodable reason backed-up missing creating dir write-failed",
-         NO_FILE,
-         {},
-         USERS},
-        {"the flush fails",
-         USERS,
-         {{Step::Flush, 0, 1117}},
-         "undecodable reason backed-up missing creating dir write-failed",
-         NO_FILE,
-         {},
-         USERS},
-        {"a partial write is continued", USERS, {{Step::Write, 0, 0, 40}}, usual, {}, d, USERS},
-        {"reading the defaults is refused",
-         USERS,
-         {{Step::Open, 1, 32}},
-         "undecodable reason backed-up missing creating dir written",
-         "system says 32 (os error 32)",
-         d,
-         USERS},
+        {.name = "the write takes nothing",
+         .file = USERS,
+         .faults = {{.step = Step::Write, .zero = true}},
+         .course = "undecodable reason backed-up missing creating dir write-failed",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = USERS},
+        {.name = "the disk is full at once",
+         .file = USERS,
+         .faults = {{.step = Step::Write, .code = 112}},
+         .course = "undecodable reason backed-up missing creating dir write-failed",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = USERS},
+        {.name = "the disk fills part-way",
+         .file = USERS,
+         .faults = {{.step = Step::Write, .take = 40},
+                    {.step = Step::Write, .occurrence = 1, .code = 112}},
+         .course = "undecodable reason backed-up missing creating dir write-failed",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = USERS},
+        {.name = "the flush fails",
+         .file = USERS,
+         .faults = {{.step = Step::Flush, .code = 1117}},
+         .course = "undecodable reason backed-up missing creating dir write-failed",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = USERS},
+        {.name = "a partial write is continued",
+         .file = USERS,
+         .faults = {{.step = Step::Write, .take = 40}},
+         .course = usual,
+         .file_after = d,
+         .backup_after = USERS},
+        {.name = "reading the defaults is refused",
+         .file = USERS,
+         .faults = {{.step = Step::Open, .occurrence = 1, .code = 32}},
+         .course = "undecodable reason backed-up missing creating dir written",
+         .error = "system says 32 (os error 32)",
+         .file_after = d,
+         .backup_after = USERS},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -242,217 +253,211 @@ TEST(ConfigStoreLoad, NoFileEmptyFilesAndOthersAtWork) {
     const std::string d = default_text();
     const std::string first = "missing creating dir written";
     const Case cases[] = {
-        {"no file: the defaults are written", {}, {}, first, {}, d, OLDER},
-        {"no file, the disk fills inside a key: nothing cut is left, the not-found message",
-         {},
-         {{Step::Write, 0, 0, d.find("output_path") + 6}, {Step::Write, 1, 112}},
-         "missing creating dir write-failed",
-         NO_FILE,
-         {},
-         OLDER},
-        {"no file and no folder can be made",
-         {},
-         {{Step::CreateDir, 0, 5}, {Step::Create, 0, 3}},
-         "missing creating dir-failed",
-         NO_FILE,
-         {},
-         OLDER},
+        {.name = "no file: the defaults are written",
+         .course = first,
+         .file_after = d,
+         .backup_after = OLDER},
+        {.name = "no file, the disk fills inside a key: nothing cut is left, the not-found message",
+         .faults = {{.step = Step::Write, .take = d.find("output_path") + 6},
+                    {.step = Step::Write, .occurrence = 1, .code = 112}},
+         .course = "missing creating dir write-failed",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = OLDER},
+        {.name = "no file and no folder can be made",
+         .faults = {{.step = Step::CreateDir, .code = 5}, {.step = Step::Create, .code = 3}},
+         .course = "missing creating dir-failed",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = OLDER},
         // Nothing in it to keep: deleted, and the older backup stays.
-        {"an empty file", "", {}, "undecodable reason " + first, {}, d, OLDER},
-        {"a file of blank lines", "\r\n  \n\n", {}, "undecodable reason " + first, {}, d, OLDER},
-        {"a byte-order mark alone",
-         "\xEF\xBB\xBF",
-         {},
-         "undecodable reason " + first,
-         {},
-         d,
-         OLDER},
-        {"a byte-order mark and a line end",
-         "\xEF\xBB\xBF\r\n",
-         {},
-         "undecodable reason " + first,
-         {},
-         d,
-         OLDER},
-        {"an empty file that cannot be deleted",
-         "",
-         {{Step::Remove, 0, 5}},
-         "undecodable reason",
-         "missing field `cimco_path`",
-         "",
-         OLDER},
+        {.name = "an empty file",
+         .file = "",
+         .course = "undecodable reason " + first,
+         .file_after = d,
+         .backup_after = OLDER},
+        {.name = "a file of blank lines",
+         .file = "\r\n  \n\n",
+         .course = "undecodable reason " + first,
+         .file_after = d,
+         .backup_after = OLDER},
+        {.name = "a byte-order mark alone",
+         .file = "\xEF\xBB\xBF",
+         .course = "undecodable reason " + first,
+         .file_after = d,
+         .backup_after = OLDER},
+        {.name = "a byte-order mark and a line end",
+         .file = "\xEF\xBB\xBF\r\n",
+         .course = "undecodable reason " + first,
+         .file_after = d,
+         .backup_after = OLDER},
+        {.name = "an empty file that cannot be deleted",
+         .file = "",
+         .faults = {{.step = Step::Remove, .code = 5}},
+         .course = "undecodable reason",
+         .error = "missing field `cimco_path`",
+         .file_after = "",
+         .backup_after = OLDER},
         // The tool never leaves its own text cut short, so a file that starts
         // like it is the user's (cut down by hand, say): backed up, or left
         // with its parse error, like any other.
-        {"the defaults cut at a line end are backed up",
-         d.substr(0, d.find("output_path")),
-         {},
-         "undecodable reason backed-up " + first,
-         {},
-         d,
-         d.substr(0, d.find("output_path"))},
-        {"the defaults cut inside a key stay, with their parse error",
-         d.substr(0, d.find("output_path") + 6),
-         {},
-         "",
-         "could not find expected ':' at line 4 column 1 in config.yml",
-         d.substr(0, d.find("output_path") + 6),
-         OLDER},
-        {"NUL bytes where the text never reached the disk",
-         std::string(300, '\0'),
-         {},
-         "undecodable reason " + first,
-         {},
-         d,
-         OLDER},
-        {"NUL bytes and line ends",
-         std::string("\0\0\n\0\r\n", 6),
-         {},
-         "undecodable reason " + first,
-         {},
-         d,
-         OLDER},
-        {"the defaults cut at a line end that cannot be moved stay, with their error",
-         d.substr(0, d.find("output_path")),
-         {{Step::Move, 0, 5}},
-         "undecodable reason move-failed",
-         "missing field `output_path`",
-         d.substr(0, d.find("output_path")),
-         OLDER},
+        {.name = "the defaults cut at a line end are backed up",
+         .file = d.substr(0, d.find("output_path")),
+         .course = "undecodable reason backed-up " + first,
+         .file_after = d,
+         .backup_after = d.substr(0, d.find("output_path"))},
+        {.name = "the defaults cut inside a key stay, with their parse error",
+         .file = d.substr(0, d.find("output_path") + 6),
+         .course = "",
+         .error = "could not find expected ':' at line 4 column 1 in config.yml",
+         .file_after = d.substr(0, d.find("output_path") + 6),
+         .backup_after = OLDER},
+        {.name = "NUL bytes where the text never reached the disk",
+         .file = std::string(300, '\0'),
+         .course = "undecodable reason " + first,
+         .file_after = d,
+         .backup_after = OLDER},
+        {.name = "NUL bytes and line ends",
+         .file = std::string("\0\0\n\0\r\n", 6),
+         .course = "undecodable reason " + first,
+         .file_after = d,
+         .backup_after = OLDER},
+        {.name = "the defaults cut at a line end that cannot be moved stay, with their error",
+         .file = d.substr(0, d.find("output_path")),
+         .faults = {{.step = Step::Move, .code = 5}},
+         .course = "undecodable reason move-failed",
+         .error = "missing field `output_path`",
+         .file_after = d.substr(0, d.find("output_path")),
+         .backup_after = OLDER},
         // A user's file that does not parse is theirs to mend: left as it is.
-        {"a user's file that does not parse",
-         "cimco_path: [\n",
-         {},
-         "",
-         "did not find expected node content at line 2 column 1 in config.yml",
-         "cimco_path: [\n",
-         OLDER},
-        {"tabs that cannot be deleted stay, with their parse error",
-         "\t\n",
-         {{Step::Remove, 0, 5}},
-         "undecodable reason",
-         "found character that cannot start any token at line 1 column 1 in config.yml",
-         "\t\n",
-         OLDER},
-        {"tabs and spaces hold nothing either, though they do not parse",
-         "\t \n\t",
-         {},
-         "undecodable reason " + first,
-         {},
-         d,
-         OLDER},
-        {"a file that starts like the defaults and goes on is the user's",
-         d.substr(0, d.find("output_path")) + "autoclose: auto\n",
-         {},
-         "undecodable reason backed-up " + first,
-         {},
-         d,
-         d.substr(0, d.find("output_path")) + "autoclose: auto\n"},
-        {"a few letters are something to keep",
-         "ab\n",
-         {},
-         "undecodable reason backed-up " + first,
-         {},
-         d,
-         "ab\n"},
-        {"a user's file with a NUL byte inside stays, with its error",
-         std::string("cimco_path: a\0b\n", 16),
-         {},
-         "",
-         "control characters are not allowed at line 1 column 14 in config.yml",
-         std::string("cimco_path: a\0b\n", 16),
-         OLDER},
-        {"a comment is something to keep",
-         "# mine\n",
-         {},
-         "undecodable reason backed-up " + first,
-         {},
-         d,
-         "# mine\n"},
+        {.name = "a user's file that does not parse",
+         .file = "cimco_path: [\n",
+         .course = "",
+         .error = "did not find expected node content at line 2 column 1 in config.yml",
+         .file_after = "cimco_path: [\n",
+         .backup_after = OLDER},
+        {.name = "tabs that cannot be deleted stay, with their parse error",
+         .file = "\t\n",
+         .faults = {{.step = Step::Remove, .code = 5}},
+         .course = "undecodable reason",
+         .error = "found character that cannot start any token at line 1 column 1 in config.yml",
+         .file_after = "\t\n",
+         .backup_after = OLDER},
+        {.name = "tabs and spaces hold nothing either, though they do not parse",
+         .file = "\t \n\t",
+         .course = "undecodable reason " + first,
+         .file_after = d,
+         .backup_after = OLDER},
+        {.name = "a file that starts like the defaults and goes on is the user's",
+         .file = d.substr(0, d.find("output_path")) + "autoclose: auto\n",
+         .course = "undecodable reason backed-up " + first,
+         .file_after = d,
+         .backup_after = d.substr(0, d.find("output_path")) + "autoclose: auto\n"},
+        {.name = "a few letters are something to keep",
+         .file = "ab\n",
+         .course = "undecodable reason backed-up " + first,
+         .file_after = d,
+         .backup_after = "ab\n"},
+        {.name = "a user's file with a NUL byte inside stays, with its error",
+         .file = std::string("cimco_path: a\0b\n", 16),
+         .course = "",
+         .error = "control characters are not allowed at line 1 column 14 in config.yml",
+         .file_after = std::string("cimco_path: a\0b\n", 16),
+         .backup_after = OLDER},
+        {.name = "a comment is something to keep",
+         .file = "# mine\n",
+         .course = "undecodable reason backed-up " + first,
+         .file_after = d,
+         .backup_after = "# mine\n"},
         // Whose file it is shows in its content, not in who wrote last.
-        {"another program saves the user's file over the fresh defaults before they are read",
-         {},
-         {{.step = Step::Open, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }}},
-         first + " undecodable reason backed-up " + first,
-         {},
-         d,
-         USERS},
+        {.name =
+             "another program saves the user's file over the fresh defaults before they are read",
+         .faults = {{.step = Step::Open, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }}},
+         .course = first + " undecodable reason backed-up " + first,
+         .file_after = d,
+         .backup_after = USERS},
         // A load takes two passes at most: files that keep appearing over the
         // fresh defaults end it with the last one's error.
-        {"files keep appearing over the fresh defaults",
-         {},
-         {{.step = Step::Open, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }},
-          {.step = Step::Open,
-           .occurrence = 1,
-           .before = [](FakeFolder& f) { f.put(FILE_PATH, ""); }}},
-         first + " undecodable reason backed-up " + first + " undecodable reason",
-         "missing field `cimco_path`",
-         {},
-         USERS},
+        {.name = "files keep appearing over the fresh defaults",
+         .faults = {{.step = Step::Open, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }},
+                    {.step = Step::Open,
+                     .occurrence = 1,
+                     .before = [](FakeFolder& f) { f.put(FILE_PATH, ""); }}},
+         .course = first + " undecodable reason backed-up " + first + " undecodable reason",
+         .error = "missing field `cimco_path`",
+         .file_after = std::nullopt,
+         .backup_after = USERS},
         // The file this run read is gone when it is to be moved: another run
         // has backed it up and written the defaults, which the next pass loads.
-        {"another run sets the file aside first",
-         USERS,
-         {{.step = Step::Move,
-           .before =
-               [](FakeFolder& f) {
-                   f.put(BACKUP, *f.at(FILE_PATH));
-                   f.files.erase(FILE_PATH);
-                   f.put(FILE_PATH, default_text());
-               }}},
-         "undecodable reason",
-         {},
-         d,
-         USERS},
+        // put() makes new files (see the scripted folder), so the file read has
+        // no name left and its move fails, as the tool's own handle refuses a
+        // file moved away; AnotherRunBacksTheFileUpMeanwhile moves that file.
+        {.name = "another run sets the file aside first",
+         .file = USERS,
+         .faults = {{.step = Step::Move,
+                     .before =
+                         [](FakeFolder& f) {
+                             f.put(BACKUP, *f.at(FILE_PATH));
+                             f.files.erase(FILE_PATH);
+                             f.put(FILE_PATH, default_text());
+                         }}},
+         .course = "undecodable reason",
+         .file_after = d,
+         .backup_after = USERS},
         // The last pass ends with its own error: none is left over from the
         // pass before, and one is always there to report.
-        {"on the last pass the file vanishes before it is opened",
-         USERS,
-         {{.step = Step::Move,
-           .before =
-               [](FakeFolder& f) {
-                   f.files[BACKUP] = f.files[FILE_PATH];
-                   f.files.erase(FILE_PATH);
-                   f.put(FILE_PATH, default_text());
-               }},
-          {.step = Step::Open,
-           .occurrence = 1,
-           .before = [](FakeFolder& f) { f.files.erase(FILE_PATH); }}},
-         "undecodable reason backed-up",
-         "system says 2 (os error 2)",
-         {},
-         USERS},
-        {"config.yml a folder, and the only file vanishes on the first pass",
-         {},
-         {{.step = Step::Open,
-           .before = [](FakeFolder& f) { f.files.erase(FILE_PATH + ".yaml"); }}},
-         "",
-         NO_FILE,
-         {},
-         OLDER,
-         true,
-         {{FILE_PATH + ".yaml", USERS}}},
+        {.name = "on the last pass the file vanishes before it is opened",
+         .file = USERS,
+         .faults = {{.step = Step::Move,
+                     .before =
+                         [](FakeFolder& f) {
+                             f.files[BACKUP] = f.files[FILE_PATH];
+                             f.files.erase(FILE_PATH);
+                             f.put(FILE_PATH, default_text());
+                         }},
+                    {.step = Step::Open,
+                     .occurrence = 1,
+                     .before = [](FakeFolder& f) { f.files.erase(FILE_PATH); }}},
+         .course = "undecodable reason backed-up",
+         .error = "system says 2 (os error 2)",
+         .file_after = std::nullopt,
+         .backup_after = USERS},
+        {.name = "config.yml a folder, and the only file vanishes on the first pass",
+         .faults = {{.step = Step::Open,
+                     .before = [](FakeFolder& f) { f.files.erase(FILE_PATH + ".yaml"); }}},
+         .course = "",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = OLDER,
+         .config_is_folder = true,
+         .beside = {{FILE_PATH + ".yaml", USERS}}},
         // Only the file that was read is ever moved: config.yml.yaml does not
         // decode, and nothing is moved, as nothing could be deleted.
-        {"config.yml a folder: config.yml.yaml is read before config.yml.yml",
-         {},
-         {},
-         "undecodable reason",
-         "invalid type: string \"auto\", expected a boolean for key `autoclose` in config.yml.yaml",
-         {},
-         OLDER,
-         true,
-         {{FILE_PATH + ".yaml", USERS}, {FILE_PATH + ".yml", d}},
-         {},
-         {},
-         {{FILE_PATH + ".yaml", USERS}, {FILE_PATH + ".yml", d}}},
+        {.name = "config.yml a folder: config.yml.yaml is read before config.yml.yml",
+         .course = "undecodable reason",
+         .error = "invalid type: string \"auto\", expected a boolean for key `autoclose` in "
+                  "config.yml.yaml",
+         .file_after = std::nullopt,
+         .backup_after = OLDER,
+         .config_is_folder = true,
+         .beside = {{FILE_PATH + ".yaml", USERS}, {FILE_PATH + ".yml", d}},
+         .beside_after = {{FILE_PATH + ".yaml", USERS}, {FILE_PATH + ".yml", d}}},
+        // Deleted once open: the handle still reads it (see the scripted folder),
+        // and what it read is loaded.
+        {.name = "another program deletes the file between its opening and its reading",
+         .file = d,
+         .faults = {{.step = Step::Read,
+                     .before = [](FakeFolder& f) { f.files.erase(FILE_PATH); }}},
+         .course = "",
+         .file_after = std::nullopt,
+         .backup_after = OLDER,
+         .another_deletes_it = true},
         // Deleted between being seen and being opened: go on as a later run would.
         {.name = "another program deletes the file before it is opened",
          .file = USERS,
          .faults = {{.step = Step::Open,
                      .before = [](FakeFolder& f) { f.files.erase(FILE_PATH); }}},
          .course = first,
-         .error = {},
          .file_after = d,
          .backup_after = OLDER,
          .another_deletes_it = true},
@@ -468,14 +473,14 @@ TEST(ConfigStoreWrite, TheDefaultsAreWholeOrAbsentWhereverTheWriteStops) {
     for (std::size_t n = 0; n < d.size(); ++n) {
         SCOPED_TRACE("after " + std::to_string(n) + " bytes");
         std::vector<Fault> taken;
-        if (n > 0) taken.push_back({Step::Write, 0, 0, n});
+        if (n > 0) taken.push_back({.step = Step::Write, .take = n});
         const int next = n > 0 ? 1 : 0;
 
         // The disk is full: the new file goes, and the load ends with the
         // not-found message, the write's error in the debug record.
         FakeFolder full;
         full.faults = taken;
-        full.faults.push_back({Step::Write, next, 112});
+        full.faults.push_back({.step = Step::Write, .occurrence = next, .code = 112});
         test::Collect log;
         std::expected<AppConfig, ConfigLoadError> loaded = load_config(full, defaults);
         ASSERT_FALSE(loaded.has_value());
@@ -497,7 +502,7 @@ TEST(ConfigStoreWrite, ARunKilledWhileWritingLeavesNothingThatReplacesTheBackup)
     std::vector<std::pair<std::string, std::vector<Fault>>> kills;
     for (std::size_t n = 0; n < d.size(); n += 7) {
         std::vector<Fault> f;
-        if (n > 0) f.push_back({Step::Write, 0, 0, n});
+        if (n > 0) f.push_back({.step = Step::Write, .take = n});
         f.push_back({.step = Step::Write, .occurrence = n > 0 ? 1 : 0, .kill = true});
         kills.emplace_back("killed after " + std::to_string(n) + " bytes", f);
     }
@@ -535,128 +540,97 @@ TEST(ConfigStoreWrite, TheRenameReplacesNothingAndALeftoverIsClearedAsItself) {
     const std::string first = "missing creating dir written";
     const Case cases[] = {
         // Whoever saved config.yml meanwhile wins, and that file is read.
-        {"the rename finds another run's defaults there",
-         {},
-         {{.step = Step::Rename,
-           .before = [](FakeFolder& f) { f.put(FILE_PATH, default_text()); }}},
-         "missing creating dir write-failed",
-         {},
-         d,
-         OLDER},
-        {"the rename finds the user's own save there, which is then backed up",
-         {},
-         {{.step = Step::Rename, .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }}},
-         "missing creating dir write-failed undecodable reason backed-up " + first,
-         {},
-         d,
-         USERS},
-        {"the rename is refused",
-         {},
-         {{Step::Rename, 0, 5}},
-         "missing creating dir write-failed",
-         NO_FILE,
-         {},
-         OLDER},
+        {.name = "the rename finds another run's defaults there",
+         .faults = {{.step = Step::Rename,
+                     .before = [](FakeFolder& f) { f.put(FILE_PATH, default_text()); }}},
+         .course = "missing creating dir write-failed",
+         .file_after = d,
+         .backup_after = OLDER},
+        {.name = "the rename finds the user's own save there, which is then backed up",
+         .faults = {{.step = Step::Rename,
+                     .before = [](FakeFolder& f) { f.put(FILE_PATH, USERS); }}},
+         .course = "missing creating dir write-failed undecodable reason backed-up " + first,
+         .file_after = d,
+         .backup_after = USERS},
+        {.name = "the rename is refused",
+         .faults = {{.step = Step::Rename, .code = 5}},
+         .course = "missing creating dir write-failed",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = OLDER},
         // What a killed run left under config.yml.new is deleted first.
-        {"a leftover new file, cut short",
-         {},
-         {},
-         first,
-         {},
-         d,
-         OLDER,
-         false,
-         {{NEW_FILE, d.substr(0, 150)}}},
-        {"a leftover new file that is a link goes as the link; the file it leads to stays",
-         {},
-         {},
-         first,
-         {},
-         d,
-         OLDER,
-         false,
-         {},
-         {{NEW_FILE, BACKUP}}},
+        {.name = "a leftover new file, cut short",
+         .course = first,
+         .file_after = d,
+         .backup_after = OLDER,
+         .beside = {{NEW_FILE, d.substr(0, 150)}}},
+        {.name = "a leftover new file that is a link goes as the link; the file it leads to stays",
+         .course = first,
+         .file_after = d,
+         .backup_after = OLDER,
+         .links = {{NEW_FILE, BACKUP}}},
         // Any user may add to these folders; what stands at config.yml.new and
         // cannot be removed does not stop the defaults: they go under a name
         // of this run's own, and the leftover stays as it is.
-        {"a leftover that cannot be deleted: the defaults go under a name of the run's own",
-         {},
-         {{Step::Delete, 0, 5}},
-         "missing creating dir leftover-stays own-name written",
-         {},
-         d,
-         OLDER,
-         false,
-         {{NEW_FILE, "cut"}},
-         {},
-         "cut",
-         {{OWN_NEW_FILE, std::nullopt}}},
-        {"a leftover held open by a program that forbids deleting it",
-         {},
-         {{Step::Delete, 0, 32}},
-         "missing creating dir leftover-stays own-name written",
-         {},
-         d,
-         OLDER,
-         false,
-         {{NEW_FILE, "held"}},
-         {},
-         "held"},
-        {"a name taken between the deletion and the create",
-         {},
-         {{.step = Step::Create, .before = [](FakeFolder& f) { f.put(NEW_FILE, "planted"); }}},
-         "missing creating dir name-taken own-name written",
-         {},
-         d,
-         OLDER,
-         false,
-         {},
-         {},
-         "planted"},
-        {"a leftover that cannot be deleted, and the run's own name cannot be created either",
-         {},
-         {{Step::Delete, 0, 5}, {Step::Create, 0, 5}},
-         "missing creating dir leftover-stays own-name",
-         NO_FILE,
-         {},
-         OLDER,
-         false,
-         {{NEW_FILE, "cut"}},
-         {},
-         "cut"},
+        {.name = "a leftover that cannot be deleted: the defaults go under a name of the run's own",
+         .faults = {{.step = Step::Delete, .code = 5}},
+         .course = "missing creating dir leftover-stays own-name written",
+         .file_after = d,
+         .backup_after = OLDER,
+         .beside = {{NEW_FILE, "cut"}},
+         .new_after = "cut",
+         .beside_after = {{OWN_NEW_FILE, std::nullopt}}},
+        {.name = "a leftover held open by a program that forbids deleting it",
+         .faults = {{.step = Step::Delete, .code = 32}},
+         .course = "missing creating dir leftover-stays own-name written",
+         .file_after = d,
+         .backup_after = OLDER,
+         .beside = {{NEW_FILE, "held"}},
+         .new_after = "held"},
+        {.name = "a name taken between the deletion and the create",
+         .faults = {{.step = Step::Create,
+                     .before = [](FakeFolder& f) { f.put(NEW_FILE, "planted"); }}},
+         .course = "missing creating dir name-taken own-name written",
+         .file_after = d,
+         .backup_after = OLDER,
+         .new_after = "planted"},
+        {.name =
+             "a leftover that cannot be deleted, and the run's own name cannot be created either",
+         .faults = {{.step = Step::Delete, .code = 5}, {.step = Step::Create, .code = 5}},
+         .course = "missing creating dir leftover-stays own-name",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = OLDER,
+         .beside = {{NEW_FILE, "cut"}},
+         .new_after = "cut"},
         // Only what this run created is cleaned up, through its own handle.
-        {"the write under the run's own name fails: that file goes, the leftover stays",
-         {},
-         {{Step::Delete, 0, 5}, {Step::Write, 0, 0, 40}, {Step::Write, 1, 112}},
-         "missing creating dir leftover-stays own-name write-failed",
-         NO_FILE,
-         {},
-         OLDER,
-         false,
-         {{NEW_FILE, "cut"}},
-         {},
-         "cut",
-         {{OWN_NEW_FILE, std::nullopt}}},
+        {.name = "the write under the run's own name fails: that file goes, the leftover stays",
+         .faults = {{.step = Step::Delete, .code = 5},
+                    {.step = Step::Write, .take = 40},
+                    {.step = Step::Write, .occurrence = 1, .code = 112}},
+         .course = "missing creating dir leftover-stays own-name write-failed",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = OLDER,
+         .beside = {{NEW_FILE, "cut"}},
+         .new_after = "cut",
+         .beside_after = {{OWN_NEW_FILE, std::nullopt}}},
         // No right to create files here: the other name would fare no better.
-        {"the new file is refused for want of rights: no other name is tried",
-         {},
-         {{Step::Create, 0, 5}},
-         "missing creating dir",
-         NO_FILE,
-         {},
-         OLDER},
-        {"a failed write whose new file cannot be deleted leaves it for the next run",
-         {},
-         {{Step::Write, 0, 0, 40}, {Step::Write, 1, 112}, {Step::Discard, 0, 5}},
-         "missing creating dir write-failed",
-         NO_FILE,
-         {},
-         OLDER,
-         false,
-         {},
-         {},
-         d.substr(0, 40)},
+        {.name = "the new file is refused for want of rights: no other name is tried",
+         .faults = {{.step = Step::Create, .code = 5}},
+         .course = "missing creating dir",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = OLDER},
+        {.name = "a failed write whose new file cannot be deleted leaves it for the next run",
+         .faults = {{.step = Step::Write, .take = 40},
+                    {.step = Step::Write, .occurrence = 1, .code = 112},
+                    {.step = Step::Discard, .code = 5}},
+         .course = "missing creating dir write-failed",
+         .error = NO_FILE,
+         .file_after = std::nullopt,
+         .backup_after = OLDER,
+         .new_after = d.substr(0, 40)},
     };
     for (const Case& c : cases) run_case(c);
 
@@ -696,7 +670,10 @@ TEST(ConfigStoreLoad, AnotherRunBacksTheFileUpMeanwhile) {
     disk.put(BACKUP, OLDER);
     // Another run backs the user's file up and writes the defaults while this
     // one decides: this run's move then takes the user's file (now the backup)
-    // and never the other's defaults.
+    // and never the other's defaults. Assigning the entry keeps the file, as
+    // the other run's rename does (see the scripted folder), so this run's
+    // handle follows it to the backup; the row "another run sets the file
+    // aside first" puts a new file there instead.
     disk.faults = {{.step = Step::Move, .before = [&](FakeFolder&) {
                         disk.files[BACKUP] = disk.files[FILE_PATH];
                         disk.files.erase(FILE_PATH);
@@ -713,7 +690,7 @@ TEST(ConfigStoreLoad, AnotherRunBacksTheFileUpMeanwhile) {
 TEST(ConfigStoreLoad, ABackupThatCannotBeMadeSaysWhy) {
     FakeFolder disk;
     disk.put(FILE_PATH, USERS);
-    disk.faults = {{Step::Move, 0, 32}};
+    disk.faults = {{.step = Step::Move, .code = 32}};
     test::Collect log;
     std::expected<AppConfig, ConfigLoadError> loaded = load_config(disk, defaults);
     ASSERT_FALSE(loaded.has_value());
@@ -754,9 +731,9 @@ TEST(ConfigStoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
         "configuration file \"" + FILE_PATH + "\" can be changed by PC\\alice" + tail;
     const std::string folder_by_alice =
         "configuration folder \"" + FOLDER + "\" can be changed by PC\\alice" + tail;
-    const std::string parent_by_alice =
-        "configuration folder \"" + PARENT + "\" can be changed by PC\\alice" + tail;
-    const ObjectSecurity alices{ALICE, true, mine().entries};
+    const std::string vendor_by_alice =
+        "configuration folder \"" + VENDOR + "\" can be changed by PC\\alice" + tail;
+    const ObjectSecurity alices = test::alices();
     ObjectSecurity writable = mine();
     writable.entries.push_back({ACE_ALLOWED, 0, 0x1301ff, std::string(EVERYONE_SID)});
     const std::string good = default_text();
@@ -797,7 +774,7 @@ TEST(ConfigStoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
          },
          folder_by_alice},
         {"the vendor's folder is another user's", good,
-         [&](FakeFolder& d) { d.folder_security_of[PARENT] = {alices}; }, parent_by_alice},
+         [&](FakeFolder& d) { d.folder_security_of[VENDOR] = {alices}; }, vendor_by_alice},
         {"the file is named before the folders", good,
          [&](FakeFolder& d) {
              d.files[FILE_PATH].security = {alices};
@@ -806,7 +783,7 @@ TEST(ConfigStoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
          file_by_alice},
         {"the folder is named before its parent", good,
          [&](FakeFolder& d) {
-             d.folder_security_of[PARENT] = {writable};
+             d.folder_security_of[VENDOR] = {writable};
              d.folder_security_of[FOLDER] = {alices};
          },
          folder_by_alice},
@@ -819,9 +796,7 @@ TEST(ConfigStoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
          },
          "configuration file \"" + FILE_PATH + ".yaml\" can be changed by PC\\alice" + tail},
         {"whose the file is cannot be read", good,
-         [&](FakeFolder& d) {
-             d.faults = {{Step::Security, 0, 5}};
-         },
+         [&](FakeFolder& d) { d.faults = {{.step = Step::Security, .code = 5}}; },
          "could not read who may change configuration file \"" + FILE_PATH +
              "\": system says 5 (os error 5)"},
         // No file yet: the defaults are not written into a folder that someone
@@ -839,9 +814,9 @@ TEST(ConfigStoreLoad, AConfigurationSomeoneElseCanChangeIsRefusedUntouched) {
          {},
          [&](FakeFolder& d) {
              d.folder_exists = false;
-             d.folder_security_of[PARENT] = {alices};
+             d.folder_security_of[VENDOR] = {alices};
          },
-         parent_by_alice},
+         vendor_by_alice},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -878,7 +853,7 @@ TEST(ConfigStoreLoad, FoldersAreCheckedOnceTheyExist) {
 
     FakeFolder fresh;
     fresh.folder_exists = false;
-    fresh.parent_exists = false;
+    fresh.vendor_folder_exists = false;
     test::Collect log;
     loaded = load_config(fresh, defaults);
     ASSERT_TRUE(loaded.has_value()) << loaded.error().message;
@@ -890,7 +865,7 @@ TEST(ConfigStoreLoad, FoldersAreCheckedOnceTheyExist) {
 // made) gets nothing written into it, and the load ends with its refusal.
 TEST(ConfigStoreWrite, TheFoldersAreCheckedAgainOnceMade) {
     const std::string tail = ", who is neither you nor an administrator";
-    const ObjectSecurity alices{ALICE, true, mine().entries};
+    const ObjectSecurity alices = test::alices();
     struct Row {
         const char* name;
         bool folder_there;  // before the load
@@ -913,9 +888,9 @@ TEST(ConfigStoreWrite, TheFoldersAreCheckedAgainOnceMade) {
          "missing creating dir",
          "configuration folder \"" + FOLDER + "\" can be changed by PC\\alice" + tail},
         {"the vendor's folder turns another user's", true,
-         meanwhile([&](FakeFolder& f) { f.folder_security_of[PARENT] = {alices}; }),
+         meanwhile([&](FakeFolder& f) { f.folder_security_of[VENDOR] = {alices}; }),
          "missing creating dir",
-         "configuration folder \"" + PARENT + "\" can be changed by PC\\alice" + tail},
+         "configuration folder \"" + VENDOR + "\" can be changed by PC\\alice" + tail},
         {"whose the made folder is cannot be read", false,
          meanwhile([](FakeFolder& f) { f.folder_refusal[FOLDER] = 5; }), "missing creating dir",
          "could not read who may change configuration folder \"" + FOLDER +
@@ -923,7 +898,7 @@ TEST(ConfigStoreWrite, TheFoldersAreCheckedAgainOnceMade) {
         // Nothing was made and nothing is there: the not-found message.
         {"the folder cannot be made",
          false,
-         {{Step::CreateDir, 0, 5}},
+         {{.step = Step::CreateDir, .code = 5}},
          "missing creating dir-failed",
          NO_FILE},
     };
@@ -956,7 +931,7 @@ TEST(ConfigStoreMaintenance, ResetAndOpenReportEveryOutcome) {
     {
         FakeFolder disk;
         disk.put(FILE_PATH, USERS);
-        disk.faults = {{Step::Delete, 0, 32}};
+        disk.faults = {{.step = Step::Delete, .code = 32}};
         test::Collect log;
         reset_config(disk);
         EXPECT_EQ(log.records,

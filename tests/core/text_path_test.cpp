@@ -1,7 +1,8 @@
 // The path rules: joining a folder and a name, the folder part of a path,
-// and the drive-prefix test they rest on.
+// the drive-prefix test they rest on, and when two path names are the same.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "text/path.hpp"
@@ -47,6 +48,50 @@ TEST(TextPath, DrivePrefixes) {
     EXPECT_TRUE(is_bare_drive(std::string_view("c:")));
     EXPECT_FALSE(is_bare_drive(std::string_view("c:\\")));
     EXPECT_TRUE(has_drive_prefix(std::u16string_view(u"D:\\x")));
+}
+
+// Letter case aside, beyond ASCII too, and "\" and "/" alike; a byte that
+// is no UTF-8 equals only itself, never the U+FFFD it decodes as.
+TEST(TextPath, PathNamesIgnoreCase) {
+    struct Same {
+        std::string a, b;
+        bool same;
+    };
+    const Same names[] = {
+        {"C:\\NC_OUT", "c:\\nc_out", true},
+        {"Z:\\ДЕТАЛИ", "z:\\детали", true},
+        {"C:/Windows/", "C:\\windows\\", true},
+        {"C:\\NC", "C:\\NC_OUT", false},
+        {"C:\\NC_OUT", "C:\\NC", false},
+        {"C:\\NC_OUT", "C:\\NC_OUX", false},
+        {"a\xff", "a\xff", true},
+        {"a\xff", "a\xfe", false},
+        {"a\xff", "a\xef\xbf\xbd", false},
+        {"a\xef\xbf\xbd", "a\xff", false},
+        {"a\xef\xbf\xbd", "a\xef\xbf\xbd", true},
+    };
+    for (const Same& n : names) EXPECT_EQ(same_path_name(n.a, n.b), n.same) << n.a << " ~ " << n.b;
+
+    // How much of the path the prefix names, in the path's own bytes.
+    EXPECT_EQ(path_name_prefix("c:/WINDOWS/System32/cmd.exe", "C:\\Windows\\system32"), 19u);
+    EXPECT_EQ(path_name_prefix("Z:\\ДЕТАЛИ\\p.nc", "z:\\детали"), 15u);
+    EXPECT_EQ(path_name_prefix("C:\\Win", "C:\\Windows"), std::nullopt);
+    EXPECT_EQ(path_name_prefix("C:\\Windows", "C:\\Winx"), std::nullopt);
+    EXPECT_EQ(path_name_prefix("C:\\Windows", ""), 0u);
+
+    struct Ends {
+        std::string path, suffix;
+        bool ends;
+    };
+    // "a.bаt" has a Cyrillic "а"; "\x80.BAT" begins inside a character.
+    const Ends ends[] = {
+        {"PART.BAT", ".bat", true},   {"деталь.Cmd", ".cmd", true}, {".bat", ".bat", true},
+        {"bat", ".bat", false},       {"x.ba", ".bat", false},      {"a.bat.txt", ".bat", false},
+        {"a.bаt", ".bat", false},     {"1 ДЕТАЛЬ", "деталь", true}, {"ДЕТАЛЬ", "деталь", true},
+        {"ДЕТАЛЬ", "xдеталь", false}, {"a\xff.exe", ".EXE", true},  {"\x80.BAT", "x.bat", false},
+    };
+    for (const Ends& e : ends)
+        EXPECT_EQ(ends_with_path_name(e.path, e.suffix), e.ends) << e.path << " ~ " << e.suffix;
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ TEST(TextUtf, UnpairedSurrogates) {
               "a\xEF\xBF\xBD"
               "b");
     EXPECT_EQ(utf16_to_utf8_lossy(lone_low), "\xEF\xBF\xBD");
+    // The halves meet between DBFF and DC00: the last first half and the
+    // first second half make a pair; two of either half make none.
+    EXPECT_EQ(utf16_to_utf8(u"\xDBFF\xDC00"), "\xF4\x8F\xB0\x80");
+    EXPECT_EQ(utf16_to_utf8_lossy(u"\xDC00\xDC00"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(utf16_to_utf8_lossy(u"\xDBFF\xDBFF"), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(TextUtf, Validation) {

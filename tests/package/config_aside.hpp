@@ -5,11 +5,15 @@
 
 #include <string>
 
+#include "config/app_config.hpp"
+#include "win/wide.hpp"
+
 namespace varnelo::package {
 
-/// The folder the tests write, and where it waits while they run.
-inline const std::wstring CONFIG_DIR = L"C:\\ProgramData\\brenwick\\Varnelo";
-inline const std::wstring VENDOR_DIR = L"C:\\ProgramData\\brenwick";
+/// The folder the tests write (the tool's own, in the vendor's folder), and
+/// where it waits while they run.
+inline const std::wstring CONFIG_DIR = win::to_wide(CONFIG_FOLDER);
+inline const std::wstring VENDOR_DIR = win::to_wide(VENDOR_FOLDER);
 inline const std::wstring SAVE_DIR = L"C:\\ProgramData\\varnelo-tests-saved";
 inline const std::wstring SAVED_CONFIG_DIR = SAVE_DIR + L"\\Varnelo";
 

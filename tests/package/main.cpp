@@ -71,14 +71,7 @@ public:
         win::write_stream(win::standard_output(), text);
         all_ += text;
     }
-    void save(const std::wstring& path) const {
-        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (f == INVALID_HANDLE_VALUE) return;
-        DWORD done = 0;
-        WriteFile(f, all_.data(), DWORD(all_.size()), &done, nullptr);
-        CloseHandle(f);
-    }
+    void save(const std::wstring& path) const { test::write_file(path, all_); }
 
 private:
     std::string all_;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "support/child_io.hpp"
 #include "win/os_error.hpp"
 
 namespace varnelo::package {
@@ -60,12 +61,7 @@ ProgramOutcome run_program(const std::wstring& exe, const std::wstring& command_
         return outcome;
     }
     HANDLE in = inheritable(STD_INPUT_HANDLE);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = in;
-    si.hStdOutput = out;
-    si.hStdError = out;
+    STARTUPINFOW si = test::standard_streams(in, out, out);
     PROCESS_INFORMATION pi{};
     std::wstring line = command_line;  // CreateProcessW may write into it
     ULONGLONG start = GetTickCount64();

@@ -1,6 +1,23 @@
 #pragma once
 // A scripted configuration folder for the store's tests: the files it holds
-// in memory, and any file-system step made to fail on a chosen call.
+// in memory, and any file-system step made to fail on a chosen call. It is
+// the tests' own model of CONFIG_FOLDER in VENDOR_FOLDER, and keeps these
+// rules of a real folder:
+//  - A file is its id, not its path. put() makes a new file at a path, as a
+//    save that writes a new file does; assigning one entry of `files` to
+//    another (files[to] = files[from], then erasing `from`) keeps the file
+//    under its new name, as a rename does.
+//  - An open file is read through its handle: a reader reads, and tells the
+//    security of, the file it opened (for a link, the file the link led to
+//    when it was opened), also once that file has been renamed, replaced or
+//    deleted, as Windows still reads a deleted file through a handle open on
+//    it.
+//  - A handle's rename_to and mark_for_deletion act on its file wherever it
+//    now is, and fail with "not found" once it has no name left. The tool's
+//    own handle is stricter: it also refuses a file that no longer stands at
+//    the path it was opened by. Either refusal the store takes for a file
+//    moved away (is_at says so); only where another program renamed the file
+//    meanwhile does the model's move succeed where the tool's is refused.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,30 +28,15 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "config/app_config.hpp"
 #include "config/store.hpp"
 #include "config/trust.hpp"
+#include "support/accounts.hpp"
 
 namespace varnelo::test {
-
-/// The configuration folder the fake holds.
-inline const std::string CONFIG_FOLDER = "C:\\ProgramData\\brenwick\\Varnelo";
-inline const std::string PARENT = "C:\\ProgramData\\brenwick";
-
-// Who the fake machine knows: the user who runs the tool and another one.
-inline const std::string ME = "S-1-5-21-1-1-1-1001";
-inline const std::string ALICE = "S-1-5-21-1-1-1-1002";
-
-// What a file or folder of the running user's own carries: SYSTEM, the
-// user, Everyone, by the SIDs Windows gives them.
-inline ObjectSecurity mine() {
-    return {ME,
-            true,
-            {{ACE_ALLOWED, 0, 0x1f01ff, "S-1-5-18"},
-             {ACE_ALLOWED, 0, 0x1f01ff, ME},
-             {ACE_ALLOWED, 0, 0x1200a9, "S-1-1-0"}}};
-}
 
 enum class Step {
     CreateDir,
@@ -125,7 +127,7 @@ public:
     }
     StepOutcome create_folder_and_parents(const std::string&) override {
         if (const Fault* f = fault(Step::CreateDir)) return std::unexpected(os(f->code));
-        folder_exists = parent_exists = true;
+        folder_exists = vendor_folder_exists = true;
         return {};
     }
     std::expected<std::unique_ptr<WrittenFile>, IoError> create_new(
@@ -142,7 +144,7 @@ public:
         if (!files.count(path)) return std::unexpected(os(2));
         const FakeFile& f = files[path];
         if (f.link_to && !files.count(*f.link_to)) return std::unexpected(os(2));
-        return std::make_unique<Reader>(*this, f.id);
+        return std::make_unique<Reader>(*this, f, f.link_to ? files[*f.link_to] : f);
     }
     StepOutcome delete_file(const std::string& path) override {
         if (const Fault* f = fault(Step::Delete)) return std::unexpected(os(f->code));
@@ -151,10 +153,11 @@ public:
         return {};
     }
     std::string unique_tag() override { return tag; }
-    std::string current_folder() override { return CONFIG_FOLDER; }
+    std::string current_folder() override { return std::string(CONFIG_FOLDER); }
     std::expected<std::vector<ObjectSecurity>, IoError> folder_security(
         const std::string& path) override {
-        if (!path_exists(path) && !(path == PARENT && parent_exists)) return std::unexpected(os(3));
+        if (!path_exists(path) && !(path == VENDOR_FOLDER && vendor_folder_exists))
+            return std::unexpected(os(3));
         if (auto refused = folder_refusal.find(path); refused != folder_refusal.end())
             return std::unexpected(os(refused->second));
         auto it = folder_security_of.find(path);
@@ -170,7 +173,7 @@ public:
 
     std::set<std::string> folders;         // other folders, such as one named config.yml
     std::string tag = "00c0ffee00c0ffee";  // what unique_tag() gives
-    bool parent_exists = true;
+    bool vendor_folder_exists = true;
     std::map<std::string, std::vector<ObjectSecurity>> folder_security_of;  // else mine()
     std::map<std::string, std::uint32_t> folder_refusal;  // its security cannot be read: why
 
@@ -179,6 +182,12 @@ private:
         for (auto it = files.begin(); it != files.end(); ++it)
             if (it->second.id == id) return it;
         return files.end();
+    }
+    // The file at `it` takes the name `target`, in place of what stood there.
+    void rename(std::map<std::string, FakeFile>::iterator it, const std::string& target) {
+        FakeFile moved = it->second;
+        files.erase(it);
+        files[target] = moved;
     }
 
     struct Writer : WrittenFile {
@@ -202,10 +211,7 @@ private:
         StepOutcome rename_without_replacing(const std::string& target) override {
             if (const Fault* f = disk.fault(Step::Rename)) return std::unexpected(os(f->code));
             if (disk.files.count(target)) return std::unexpected(os(183));
-            auto it = disk.find_id(id);
-            FakeFile moved = it->second;
-            disk.files.erase(it);
-            disk.files[target] = moved;
+            disk.rename(disk.find_id(id), target);
             return {};
         }
         StepOutcome mark_for_deletion() override {
@@ -218,43 +224,42 @@ private:
     };
 
     struct Reader : FileForReading {
-        Reader(FakeFolder& d, int id) : disk(d), id(id) {}
+        // What the handle holds: the file it opened and the file it reads
+        // (for a link, the one the link led to), each as last seen by its
+        // id, so that one gone from the folder is still there to the handle.
+        Reader(FakeFolder& d, FakeFile entry, FakeFile content)
+            : disk(d), entry(std::move(entry)), content(std::move(content)) {}
         std::expected<std::string, IoError> read(std::size_t most) override {
             if (const Fault* f = disk.fault(Step::Read)) return std::unexpected(os(f->code));
-            auto it = disk.find_id(id);
-            if (it == disk.files.end()) return std::string();
-            // A link is read through: its content is the file it leads to.
-            if (it->second.link_to) return disk.files[*it->second.link_to].bytes.substr(0, most);
-            return it->second.bytes.substr(0, most);
+            if (auto it = disk.find_id(content.id); it != disk.files.end()) content = it->second;
+            return content.bytes.substr(0, most);
         }
         StepOutcome rename_to(const std::string& target) override {
             if (const Fault* f = disk.fault(Step::Move)) return std::unexpected(os(f->code));
-            auto it = disk.find_id(id);
+            auto it = disk.find_id(entry.id);
             if (it == disk.files.end()) return std::unexpected(os(2));
-            FakeFile moved = it->second;
-            disk.files.erase(it);
-            disk.files[target] = moved;
+            disk.rename(it, target);
             return {};
         }
         StepOutcome mark_for_deletion() override {
             if (const Fault* f = disk.fault(Step::Remove)) return std::unexpected(os(f->code));
-            auto it = disk.find_id(id);
+            auto it = disk.find_id(entry.id);
             if (it == disk.files.end()) return std::unexpected(os(2));
             disk.files.erase(it);
             return {};
         }
         bool is_at(const std::string& path) override {
             auto it = disk.files.find(path);
-            return it != disk.files.end() && it->second.id == id;
+            return it != disk.files.end() && it->second.id == entry.id;
         }
         std::expected<std::vector<ObjectSecurity>, IoError> security() override {
             if (const Fault* f = disk.fault(Step::Security)) return std::unexpected(os(f->code));
-            auto it = disk.find_id(id);
-            if (it == disk.files.end()) return std::unexpected(os(2));
-            return it->second.security;
+            if (auto it = disk.find_id(entry.id); it != disk.files.end()) entry = it->second;
+            return entry.security;
         }
         FakeFolder& disk;
-        int id;
+        FakeFile entry;
+        FakeFile content;
     };
 
     int ids_ = 0;

@@ -128,7 +128,7 @@ private:
     std::string out_;
 };
 
-class ControlEvents : public ::testing::Test {
+class CliControlEvents : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // Kept for the whole binary: an event may come in after a test ends.
@@ -154,7 +154,7 @@ protected:
     }
 };
 
-TEST_F(ControlEvents, AtTheClosingPromptTheRunEndsWithStatusZero) {
+TEST_F(CliControlEvents, AtTheClosingPromptTheRunEndsWithStatusZero) {
     write_config();
     ConsoleRun run(L"");
     ASSERT_TRUE(run.started());
@@ -163,7 +163,7 @@ TEST_F(ControlEvents, AtTheClosingPromptTheRunEndsWithStatusZero) {
     EXPECT_EQ(run.wait(30000), 0u);
 }
 
-TEST_F(ControlEvents, BeforeThePromptTheRunEndsWithStatusOne) {
+TEST_F(CliControlEvents, BeforeThePromptTheRunEndsWithStatusOne) {
     write_config();
     ConsoleRun run(L"");
     ASSERT_TRUE(run.started());
@@ -174,7 +174,7 @@ TEST_F(ControlEvents, BeforeThePromptTheRunEndsWithStatusOne) {
     EXPECT_EQ(run.wait(30000), 1u);
 }
 
-TEST_F(ControlEvents, AWriteOfTheDefaultFileUnderWayIsFinishedFirst) {
+TEST_F(CliControlEvents, AWriteOfTheDefaultFileUnderWayIsFinishedFirst) {
     ConsoleRun run(L"-d");
     ASSERT_TRUE(run.started());
     // This record is written while the new file is still open.
@@ -231,18 +231,15 @@ std::optional<std::string> run_as(const std::string& login, const std::string& a
         return std::nullopt;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    for (int tries = 0; tries < 1200; ++tries) {
-        if (path_exists(dir + L"\\status.txt")) return read_file(dir + L"\\out.txt");
-        Sleep(100);
-    }
-    return std::nullopt;
+    if (!wait_for_file(dir + L"\\status.txt")) return std::nullopt;
+    return read_file(dir + L"\\out.txt");
 }
 
 // A run killed while it writes the defaults (after it moved the user's file
 // that did not decode to the backup), then a run under another login: no
 // config.yml is left or only a whole one, never a cut-short config.yml.new,
 // and the backup keeps the user's file.
-TEST_F(ControlEvents, ARunKilledWhileItWritesLeavesNoFileOrAWholeOne) {
+TEST_F(CliControlEvents, ARunKilledWhileItWritesLeavesNoFileOrAWholeOne) {
     const std::wstring backup = CONFIG_FILE_W + L".bak";
     const std::string users =
         "cimco_path: ''\nfallback_program: ''\noutput_path: 'C:\\varnelo-missing'\n"

@@ -37,7 +37,7 @@ std::optional<ACCESS_MASK> granted_access(HANDLE handle) {
     return info.GrantedAccess;
 }
 
-TEST(LoadLock, MutexLetsEveryUserWaitAndReleaseNothingMore) {
+TEST(ConfigLock, MutexLetsEveryUserWaitAndReleaseNothingMore) {
     const std::wstring name = test_lock_name(L"descriptor");
     std::expected<win::NamedLock, IoError> lock = win::NamedLock::acquire(name, 0);
     ASSERT_TRUE(lock.has_value());
@@ -66,7 +66,7 @@ TEST(LoadLock, MutexLetsEveryUserWaitAndReleaseNothingMore) {
     CloseHandle(reader);
 }
 
-TEST(LoadLock, HandleHoldsWaitAndReleaseRightsOnly) {
+TEST(ConfigLock, HandleHoldsWaitAndReleaseRightsOnly) {
     struct Case {
         const wchar_t* what;
         bool made_before;  // by another program, with the default descriptor
@@ -92,13 +92,13 @@ struct Squatter {
     bool waits;
 };
 
-class LoadLockRun : public ::testing::Test {
+class ConfigLockRun : public ::testing::Test {
 protected:
     void SetUp() override { clean_config_dir(); }
     void TearDown() override { clean_config_dir(); }
 };
 
-TEST_F(LoadLockRun, NamesHeldByAnotherProgramCostAboutTwoSecondsAndAreLogged) {
+TEST_F(ConfigLockRun, NamesHeldByAnotherProgramCostAboutTwoSecondsAndAreLogged) {
     auto held_mutex = [](const wchar_t* name) { return CreateMutexW(nullptr, TRUE, name); };
     const std::string ran_out = "the wait ran out";
     const Squatter squatters[] = {
@@ -149,7 +149,7 @@ TEST_F(LoadLockRun, NamesHeldByAnotherProgramCostAboutTwoSecondsAndAreLogged) {
 
 // -r waits for the same lock as the load, after it: with both names held by
 // another program, the reset waits too and says so.
-TEST_F(LoadLockRun, ResetWaitsForTheLockToo) {
+TEST_F(ConfigLockRun, ResetWaitsForTheLockToo) {
     std::vector<HANDLE> taken;
     for (const wchar_t* name :
          {L"Global\\brenwick-varnelo-config", L"Local\\brenwick-varnelo-config"}) {
@@ -177,7 +177,7 @@ TEST_F(LoadLockRun, ResetWaitsForTheLockToo) {
     EXPECT_FALSE(path_exists(CONFIG_FILE_W));
 }
 
-TEST_F(LoadLockRun, FreeLockIsTakenSilently) {
+TEST_F(ConfigLockRun, FreeLockIsTakenSilently) {
     ProcessOptions o;
     o.command_line = varnelo_command(L"-d");
     ProcessResult r = run_process(o);

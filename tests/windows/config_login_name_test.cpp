@@ -29,20 +29,10 @@ int probe(const std::wstring& out) {
     return MoveFileExW(part.c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }
 
-// Wine does not track a Unix process it starts: its handle is signalled at
-// once, so the caller waits for the probe's file instead.
-bool wait_for_file(const std::wstring& path) {
-    for (int tries = 0; tries < 600; ++tries) {
-        if (path_exists(path)) return true;
-        Sleep(100);
-    }
-    return false;
-}
-
 // Wine takes the login name from the Unix USER of the process that started
 // it; a Windows child inherits its parent's, so the probe is started as a
 // new Wine process through the Unix env program.
-TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
+TEST(ConfigLoginName, NameComesFromTheUserTheProcessRunsAs) {
     if (!running_under_wine())
         GTEST_SKIP() << "Wine only: the login name is set through the Unix USER of a new Wine "
                         "process; Windows takes it from the signed-in account";
@@ -61,9 +51,12 @@ TEST(ConfigLogin, NameComesFromTheUserTheProcessRunsAs) {
                          L"\" \"VARNELO_LOGIN_PROBE=" + out + L"\" \"" + win::to_wide(loader) +
                          L"\" \"" + win::to_wide(win::module_file_name().value_or("")) + L"\"";
         ProcessResult r = run_process(o, 60000);
-        ASSERT_TRUE(wait_for_file(out)) << name << ": the probe left no file\n" << r.out << r.err;
+        // Wine does not track a Unix process it starts: its handle is
+        // signalled at once, so the probe's file is waited for instead.
+        std::optional<std::string> written = wait_for_file(out);
+        ASSERT_TRUE(written) << name << ": the probe left no file\n" << r.out << r.err;
         // The account is the computer's: its name, a backslash, the login.
-        std::string probed = read_file(out);
+        const std::string& probed = *written;
         const std::string folder = name + "\nZ:\\Creo Settings TQR\\" + name + "_6_0\\NC_OUT\n";
         EXPECT_EQ(probed.substr(0, folder.size()), folder);
         const std::string account = probed.substr(std::min(folder.size(), probed.size()));

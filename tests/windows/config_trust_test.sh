@@ -19,6 +19,7 @@ chmod 755 "$WORK"
 OUT="$WORK/out"
 ERR="$WORK/err"
 trap 'rm -rf "$WORK" "$CONFIG_DIR"; rmdir "$VENDOR_DIR" 2>/dev/null' EXIT
+. "$ROOT/tests/windows/support/run_to_the_end.sh"
 failures=0
 OTHER_UID=4242  # no account of this machine: Wine shows it as ANONYMOUS LOGON
 
@@ -38,22 +39,15 @@ output_path: '$(win_path "$WORK/NC")'
 support_extensions: [nc]
 autoclose: true"
 
-# Runs the tool; sets $status, output in $OUT and $ERR.
+# Runs the tool, and the editor it starts, to their ends; sets $status,
+# output in $OUT and $ERR.
 run() {
     rm -f "$LOG"
-    STANDIN_LOG=$(win_path "$LOG") LANG=C.UTF-8 sh "$ROOT/tools/wine-run.sh" "$EXE" "$@" \
-        </dev/null >"$OUT" 2>"$ERR"
-    status=$?
+    run_to_the_end "$OUT" "$ERR" env STANDIN_LOG="$(win_path "$LOG")" LANG=C.UTF-8 \
+        sh "$ROOT/tools/wine-run.sh" "$EXE" "$@"
 }
 
-# The tool never waits for the editor, so give a started one time to write.
-editor_started() {
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        [ -s "$LOG" ] && return 0
-        sleep 0.5
-    done
-    return 1
-}
+editor_started() { [ -s "$LOG" ]; }
 
 fresh() {
     rm -rf "$CONFIG_DIR"

@@ -12,6 +12,7 @@
 namespace varnelo {
 namespace {
 
+using test::fresh_dir_of_this_test;
 using test::fresh_temp_dir;
 using test::set_write_time;
 using test::write_file;
@@ -37,18 +38,17 @@ void file_at(const std::wstring& path, long long ticks) {
 constexpr long long T0 = 133000000000000000LL;  // a day in 2022
 constexpr long long HOUR = 36000000000LL;
 
-class Discovery : public ::testing::Test {
+class HandoffDiscovery : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fresh_temp_dir(L"handoff-" + win::to_wide(info->name()));
+        dir_ = fresh_dir_of_this_test(L"handoff-");
         folder_ = win::from_wide(dir_);
     }
     std::wstring dir_;
     std::string folder_;
 };
 
-TEST_F(Discovery, NoFolder) {
+TEST_F(HandoffDiscovery, NoFolder) {
     file_at(dir_ + L"\\a-file.nc", T0);
     const std::string cases[] = {
         folder_ + "\\missing",
@@ -69,7 +69,7 @@ TEST_F(Discovery, NoFolder) {
     }
 }
 
-TEST_F(Discovery, ListingRefused) {
+TEST_F(HandoffDiscovery, ListingRefused) {
     // The folder check resolves the path the way every Win32 call does, and
     // that drops trailing spaces of the last component; the listing pattern
     // keeps them inside the path ("dir \*"), which names nothing. So the
@@ -82,7 +82,7 @@ TEST_F(Discovery, ListingRefused) {
     EXPECT_EQ(log.records, std::vector<Record>{NO_LISTING});
 }
 
-TEST_F(Discovery, NothingSuitable) {
+TEST_F(HandoffDiscovery, NothingSuitable) {
     struct Case {
         const wchar_t* name;
         std::vector<std::wstring> folders;
@@ -119,7 +119,7 @@ TEST_F(Discovery, NothingSuitable) {
     }
 }
 
-TEST_F(Discovery, NewestAcceptedFileWins) {
+TEST_F(HandoffDiscovery, NewestAcceptedFileWins) {
     file_at(dir_ + L"\\old.nc", T0);
     file_at(dir_ + L"\\Part.Nc", T0 + 2 * HOUR);
     file_at(dir_ + L"\\PART.MPF", T0 + 1 * HOUR);
@@ -145,7 +145,7 @@ TEST_F(Discovery, NewestAcceptedFileWins) {
     EXPECT_EQ(log.records, std::vector<Record>{chosen("\"Part.Nc\"")});
 }
 
-TEST_F(Discovery, HiddenFilesAndShownNames) {
+TEST_F(HandoffDiscovery, HiddenFilesAndShownNames) {
     struct Case {
         std::wstring name;
         std::string quoted;
@@ -171,7 +171,7 @@ TEST_F(Discovery, HiddenFilesAndShownNames) {
     }
 }
 
-TEST_F(Discovery, EqualTimesTheLaterListedWins) {
+TEST_F(HandoffDiscovery, EqualTimesTheLaterListedWins) {
     for (const wchar_t* name : {L"a.nc", L"b.nc", L"c.nc", L"d.nc"})
         file_at(dir_ + L"\\" + name, T0);
     file_at(dir_ + L"\\older.nc", T0 - HOUR);
@@ -187,7 +187,7 @@ TEST_F(Discovery, EqualTimesTheLaterListedWins) {
     EXPECT_EQ(find_latest_nc_program(folder_, {"nc"}), *last_tied);
 }
 
-TEST_F(Discovery, SeparatorsOfTheOutputPath) {
+TEST_F(HandoffDiscovery, SeparatorsOfTheOutputPath) {
     file_at(dir_ + L"\\p.nc", T0);
     struct Case {
         std::string output_path;
@@ -206,7 +206,7 @@ TEST_F(Discovery, SeparatorsOfTheOutputPath) {
     }
 }
 
-TEST_F(Discovery, RelativeOutputPathStaysRelative) {
+TEST_F(HandoffDiscovery, RelativeOutputPathStaysRelative) {
     file_at(dir_ + L"\\NC_OUT\\p.nc", T0);
     wchar_t saved[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, saved);

@@ -24,7 +24,7 @@ namespace {
 
 using test::build_file;
 using test::ChildrenEnded;
-using test::fresh_temp_dir;
+using test::fresh_dir_of_this_test;
 using test::path_exists;
 using test::read_file;
 using test::write_file;
@@ -47,11 +47,10 @@ StandinReport read_report(const std::wstring& log) {
     return test::read_standin_log(read_file(log));
 }
 
-class Launch : public ::testing::Test {
+class HandoffLaunch : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fresh_temp_dir(L"handoff-" + win::to_wide(info->name()));
+        dir_ = fresh_dir_of_this_test(L"handoff-");
         folder_ = win::from_wide(dir_);
         standin_ = win::from_wide(build_file(L"standin_editor.exe"));
         GetCurrentDirectoryW(MAX_PATH, saved_cwd_);
@@ -93,7 +92,7 @@ const std::vector<std::string> ARGUMENTS = {
     "x\\\\ \\\\\"y",
 };
 
-TEST_F(Launch, ArgumentArrivesAsExactlyOneArgument) {
+TEST_F(HandoffLaunch, ArgumentArrivesAsExactlyOneArgument) {
     for (const std::string& arg : ARGUMENTS) {
         std::wstring log = new_log();
         ChildrenEnded ended;
@@ -106,7 +105,7 @@ TEST_F(Launch, ArgumentArrivesAsExactlyOneArgument) {
     }
 }
 
-TEST_F(Launch, BareNameIsFoundOnThePath) {
+TEST_F(HandoffLaunch, BareNameIsFoundOnThePath) {
     std::string build = win::from_wide(build_file(L""));
     wchar_t saved[32767];
     DWORD n = GetEnvironmentVariableW(L"PATH", saved, 32767);
@@ -123,7 +122,7 @@ TEST_F(Launch, BareNameIsFoundOnThePath) {
     EXPECT_EQ(report.argv, (std::vector<std::string>{"standin_editor", "C:\\a b.nc"}));
 }
 
-TEST_F(Launch, StartFailures) {
+TEST_F(HandoffLaunch, StartFailures) {
     struct Case {
         std::string program;
         std::optional<std::uint32_t> code;
@@ -144,7 +143,7 @@ TEST_F(Launch, StartFailures) {
     }
 }
 
-TEST_F(Launch, EditorOrFallback) {
+TEST_F(HandoffLaunch, EditorOrFallback) {
     // A copy of the stand-in named X.exe, configured without its ".exe".
     std::wstring copy = dir_ + L"\\X.exe";
     ASSERT_TRUE(CopyFileW(build_file(L"standin_editor.exe").c_str(), copy.c_str(), FALSE));
@@ -192,7 +191,7 @@ TEST_F(Launch, EditorOrFallback) {
     }
 }
 
-TEST_F(Launch, FallbackFailureIsReportedWithBothRecords) {
+TEST_F(HandoffLaunch, FallbackFailureIsReportedWithBothRecords) {
     AppConfig config{
         folder_ + "\\CIMCOEdit.exe", "no-such-fallback-varnelo", folder_, {"nc"}, false};
     Collect records;
@@ -237,7 +236,7 @@ const std::vector<std::string> PERCENT_NAMES = {
 // sent to cmd.exe itself, not through a batch file.
 const std::string PARAMETER_NAME = "%~1 %1 %%.nc";
 
-TEST_F(Launch, CmdGivesTheEncodedArgumentOnAsText) {
+TEST_F(HandoffLaunch, CmdGivesTheEncodedArgumentOnAsText) {
     // The exact command line built for a batch file, with the stand-in in the
     // batch file's place: what cmd.exe hands on shows how it read the line.
     // The cmd.exe the tool itself would start.
@@ -273,7 +272,7 @@ TEST_F(Launch, CmdGivesTheEncodedArgumentOnAsText) {
             << "canary " << i << " ran";
 }
 
-TEST_F(Launch, BatchFileReceivesTheNameAsText) {
+TEST_F(HandoffLaunch, BatchFileReceivesTheNameAsText) {
     const std::string batch = write_forwarding_batch(dir_ + L"\\fallback.bat");
     auto run_batch = [&](const std::string& arg) {
         std::wstring log = new_log();
@@ -314,7 +313,7 @@ TEST_F(Launch, BatchFileReceivesTheNameAsText) {
             << "canary " << i << " ran";
 }
 
-TEST_F(Launch, BatchFallbackThroughTheWholeHandOff) {
+TEST_F(HandoffLaunch, BatchFallbackThroughTheWholeHandOff) {
     // A real file whose name holds a command, found by the scan and handed to
     // a batch-file fallback after CIMCO Edit fails.
     const std::wstring name = L"деталь & mkdir canary & (1).nc";
@@ -347,7 +346,7 @@ TEST_F(Launch, BatchFallbackThroughTheWholeHandOff) {
 // run.bat or run.cmd, so each must run through cmd.exe with the argument
 // encoded. The plan shows it whatever Wine itself does with such a name; the
 // start then shows the batch file really ran and got the argument whole.
-TEST_F(Launch, EverySpellingOfABatchFileRunsThroughCmd) {
+TEST_F(HandoffLaunch, EverySpellingOfABatchFileRunsThroughCmd) {
     const std::string bat = write_forwarding_batch(dir_ + L"\\run.bat");
     const std::string cmd = write_forwarding_batch(dir_ + L"\\run.cmd");
     CreateDirectoryW((dir_ + L"\\sub").c_str(), nullptr);
@@ -425,7 +424,7 @@ TEST_F(Launch, EverySpellingOfABatchFileRunsThroughCmd) {
 // cmd.exe expands %name% inside the quoted program path as well: a batch file
 // in a folder named "%OS%" must run, not the one in "Windows_NT" beside it.
 // Each batch file tells the stand-in which one it is.
-TEST_F(Launch, BatchFileInAFolderWithPercentSignsOrOperatorsIsTheOneThatRuns) {
+TEST_F(HandoffLaunch, BatchFileInAFolderWithPercentSignsOrOperatorsIsTheOneThatRuns) {
     wchar_t saved_os[256];
     DWORD os_length = GetEnvironmentVariableW(L"OS", saved_os, 256);
     SetEnvironmentVariableW(L"OS", L"Windows_NT");
@@ -455,7 +454,7 @@ TEST_F(Launch, BatchFileInAFolderWithPercentSignsOrOperatorsIsTheOneThatRuns) {
     SetEnvironmentVariableW(L"OS", os_length ? saved_os : nullptr);
 }
 
-TEST_F(Launch, BatchArgumentWithLineBreakIsRefused) {
+TEST_F(HandoffLaunch, BatchArgumentWithLineBreakIsRefused) {
     const std::string batch = write_forwarding_batch(dir_ + L"\\fallback.bat");
     std::wstring log = new_log();
     for (const char* arg : {"a\nb.nc", "a\rb.nc"}) {

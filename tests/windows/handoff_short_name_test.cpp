@@ -39,7 +39,7 @@ std::wstring short_path(const std::wstring& path) {
     return out;
 }
 
-TEST(ShortName, BatchFileNamedByItsShortNameRunsThroughCmd) {
+TEST(HandoffShortName, BatchFileNamedByItsShortNameRunsThroughCmd) {
     const std::wstring dir = test::fresh_temp_dir(L"short-name");
     const std::string standin = win::from_wide(test::build_file(L"standin_editor.exe"));
     const std::wstring batch = dir + L"\\CIMCO Edit Folder\\cimco launcher.bat";

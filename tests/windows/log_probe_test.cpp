@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/child_io.hpp"
 #include "support/process.hpp"
 #include "win/os_error.hpp"
 
@@ -72,11 +73,7 @@ std::pair<DWORD, std::string> run_with_stdout(HANDLE out) {
     HANDLE err_read = nullptr, err_write = nullptr;
     EXPECT_TRUE(CreatePipe(&err_read, &err_write, &inherit, 0));
     SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = out;
-    si.hStdError = err_write;
+    STARTUPINFOW si = standard_streams(nullptr, out, err_write);
     PROCESS_INFORMATION pi{};
     std::wstring cmd = probe_command(L"--debug");
     bool started = !test::start_own(

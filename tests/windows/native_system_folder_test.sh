@@ -20,6 +20,7 @@ WOW64="$PREFIX/drive_c/windows/syswow64"
 NAME="varnelo-test-native-$$"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK" "$CONFIG_DIR"; rm -f "$NATIVE/$NAME.exe" "$WOW64/$NAME.exe"' EXIT
+. "$ROOT/tests/windows/support/run_to_the_end.sh"
 mkdir -p "$WORK/nc"
 printf 'G0\n' >"$WORK/nc/part.nc"
 failures=0
@@ -36,34 +37,23 @@ sh "$ROOT/tools/wine-run.sh" cmd /c exit 0 >/dev/null 2>&1
     exit 1
 }
 
-# The tool does not wait for what it starts: a file the started program
-# writes is waited for (up to a minute, Wine under load starts slowly).
-wait_for_file() {
-    for _ in $(seq 1 600); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # Runs the tool with the given fallback program and a CIMCO Edit that is
-# missing; the stand-in, when started, appends to $WORK/$2 (a file of each
-# case's own, so that a late start cannot pass for another case's).
+# missing, and what it starts, to their ends; the stand-in, when started,
+# appends to $WORK/$2 (a file of each case's own).
 run_with_fallback() {
     rm -rf "$CONFIG_DIR"
     mkdir -p "$CONFIG_DIR"
     printf 'cimco_path: C:\\none\\cimco.exe\nfallback_program: %s\noutput_path: Z:%s\nsupport_extensions: [nc]\nautoclose: true\n' \
         "$1" "$(printf '%s' "$WORK/nc" | tr / '\\\\')" >"$CONFIG_DIR/config.yml"
-    STANDIN_LOG="Z:$WORK/$2" LANG=C.UTF-8 sh "$ROOT/tools/wine-run.sh" "$EXE" -d \
-        </dev/null >"$WORK/out" 2>"$WORK/err"
-    status=$?
+    run_to_the_end "$WORK/out" "$WORK/err" env STANDIN_LOG="Z:$WORK/$2" LANG=C.UTF-8 \
+        sh "$ROOT/tools/wine-run.sh" "$EXE" -d
     [ "$status" -eq 0 ] || fail "$1: status $status ($(cat "$WORK/err"))"
 }
 
 # 1. Only the native system folder holds the program.
 cp "$STANDIN" "$NATIVE/$NAME.exe"
 run_with_fallback "$NAME" native.log
-if wait_for_file "$WORK/native.log"; then
+if [ -s "$WORK/native.log" ]; then
     grep -qF 'part.nc' "$WORK/native.log" || fail "native only: the stand-in did not get the NC program"
 else
     fail "native only: the program in the native system folder was not started: $(cat "$WORK/out")"
@@ -77,14 +67,13 @@ run_with_fallback "$NAME" wow64.log
 grep -qF 'Не удалось запустить резервной программой.' "$WORK/out" ||
     fail "SysWOW64 only: no failed start reported: $(cat "$WORK/out")"
 grep -qF 'program not found' "$WORK/out" || fail "SysWOW64 only: not the lookup error: $(cat "$WORK/out")"
-sleep 2
 [ -e "$WORK/wow64.log" ] && fail "SysWOW64 only: the 32-bit twin was started"
 rm -f "$WOW64/$NAME.exe"
 
 # 3. A batch file runs in the native cmd.exe, which calls itself AMD64.
 printf '@echo %%PROCESSOR_ARCHITECTURE%%>"%%~dp0arch.txt"\r\n' >"$WORK/fallback.bat"
 run_with_fallback "Z:$(printf '%s' "$WORK/fallback.bat" | tr / '\\\\')" batch.log
-if wait_for_file "$WORK/arch.txt"; then
+if [ -s "$WORK/arch.txt" ]; then
     arch=$(tr -d '\r\n ' <"$WORK/arch.txt")
     [ "$arch" = AMD64 ] || fail "batch file: run by a cmd.exe of $arch, not the native one"
 else

@@ -128,7 +128,7 @@ struct RoundTrips {
     }
 };
 
-TEST(HostilePeers, StandinEditorParsesEveryGeneratedArgumentWhole) {
+TEST(ProcessHostilePeers, StandinEditorParsesEveryGeneratedArgumentWhole) {
     const std::wstring dir = fresh_temp_dir(L"hostile-standin");
     const std::string standin = win::from_wide(build_file(L"standin_editor.exe"));
 
@@ -176,7 +176,7 @@ TEST(HostilePeers, StandinEditorParsesEveryGeneratedArgumentWhole) {
 
 // A batch file that hands all it was given on to the stand-in editor, and a
 // canary: commands hidden in the arguments would create its file.
-class HostileBatch : public ::testing::Test {
+class ProcessHostilePeersBatch : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fresh_temp_dir(L"hostile-batch");
@@ -297,7 +297,7 @@ bool batch_sendable(const std::string& arg) {
     return arg.find("%*") == std::string::npos || !running_under_wine();
 }
 
-TEST_F(HostileBatch, BatchFileReceivesEveryArgumentAsText) {
+TEST_F(ProcessHostilePeersBatch, BatchFileReceivesEveryArgumentAsText) {
     std::vector<std::string> args = arguments();
     std::erase_if(args, [](const std::string& a) { return !batch_sendable(a); });
     RoundTrips trips = run_all(
@@ -319,7 +319,7 @@ TEST_F(HostileBatch, BatchFileReceivesEveryArgumentAsText) {
     EXPECT_EQ(trips.whole, compared);
 }
 
-TEST_F(HostileBatch, CmdReadsTheBatchCommandLineAsText) {
+TEST_F(ProcessHostilePeersBatch, CmdReadsTheBatchCommandLineAsText) {
     // The very command line built for a batch file, with the stand-in in the
     // batch file's place: what cmd.exe hands on shows how it read the line.
     std::vector<std::string> args = arguments();

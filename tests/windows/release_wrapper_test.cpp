@@ -41,7 +41,7 @@ std::string pause_prompt() {
     return out.substr(0, out.find_last_not_of("\r\n") + 1);
 }
 
-class PauseWrapper : public ::testing::Test {
+class ReleaseWrapper : public ::testing::Test {
 protected:
     void SetUp() override {
         clean_config_dir();
@@ -69,7 +69,7 @@ protected:
     std::string prompt_;
 };
 
-TEST_F(PauseWrapper, WaitsForAKeyAfterAFailedRunThenEndsWithItsStatus) {
+TEST_F(ReleaseWrapper, WaitsForAKeyAfterAFailedRunThenEndsWithItsStatus) {
     copy(build_file(L"package\\varnelo.exe"), dir_ + L"\\varnelo.exe");
     struct Case {
         const char* name;
@@ -107,7 +107,7 @@ TEST_F(PauseWrapper, WaitsForAKeyAfterAFailedRunThenEndsWithItsStatus) {
     }
 }
 
-TEST_F(PauseWrapper, EndsWithoutAKeyAfterAGoodRun) {
+TEST_F(ReleaseWrapper, EndsWithoutAKeyAfterAGoodRun) {
     copy(build_file(L"package\\varnelo.exe"), dir_ + L"\\varnelo.exe");
     struct Case {
         const char* name;
@@ -141,7 +141,7 @@ TEST_F(PauseWrapper, EndsWithoutAKeyAfterAGoodRun) {
 }
 
 // The stand-in editor in varnelo.exe's place records what it was given.
-TEST_F(PauseWrapper, HandsTheArgumentsOnUnchanged) {
+TEST_F(ReleaseWrapper, HandsTheArgumentsOnUnchanged) {
     const std::wstring tool = dir_ + L"\\varnelo.exe";
     copy(build_file(L"standin_editor.exe"), tool);
     const std::wstring log = dir_ + L"\\standin.txt";

@@ -38,34 +38,11 @@ std::string as_recorded(const std::wstring& w) {
     return out;
 }
 
-// YAML single-quoted scalar, so any Windows path goes into a config file.
-std::string yaml_quoted(const std::wstring& w) {
-    std::string out = "'";
-    for (char c : utf8(w)) {
-        if (c == '\'')
-            out += "''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
 std::string config_text(const std::wstring& cimco, const std::wstring& output, bool autoclose,
                         const std::wstring& fallback = L"notepad") {
     return "cimco_path: " + yaml_quoted(cimco) + "\nfallback_program: " + yaml_quoted(fallback) +
            "\noutput_path: " + yaml_quoted(output) +
            "\nsupport_extensions: [nc, tap]\nautoclose: " + (autoclose ? "true" : "false") + "\n";
-}
-
-// Polls for a file a started program writes; the tool never waits for it.
-std::string wait_for_file(const std::wstring& path) {
-    for (int i = 0; i < 200; ++i) {
-        bool ok = false;
-        std::string text = read_file(path, &ok);
-        if (ok && !text.empty()) return text;
-        Sleep(50);
-    }
-    return {};
 }
 
 class Run : public ::testing::Test {
@@ -131,7 +108,7 @@ TEST_F(Run, OpensTheNewestProgramInTheEditor) {
               "[INFO  varnelo] Последний файл УП: \"ДЕТАЛЬ 1.TAP\"\n"
               "[INFO  varnelo] Открытие УП в Cimco Edit\n" +
                   CHILD_RECORD + PROMPT);
-    std::string seen = wait_for_file(standin_log);
+    std::string seen = wait_for_file(standin_log).value_or("");
     EXPECT_NE(seen.find("argc=2\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("argv=" + as_recorded(nc_dir + L"\\ДЕТАЛЬ 1.TAP") + "\n"),
               std::string::npos)
@@ -542,7 +519,7 @@ TEST_F(Run, ResetDeletesTheFileAfterLoadingIt) {
               "[INFO  varnelo] Открытие УП в Cimco Edit\n" +
                   CHILD_RECORD + PROMPT);
     EXPECT_FALSE(path_exists(CONFIG_FILE_W));
-    EXPECT_NE(wait_for_file(standin_log).find("argc=2\n"), std::string::npos);
+    EXPECT_NE(wait_for_file(standin_log).value_or("").find("argc=2\n"), std::string::npos);
 
     ProcessResult next = run(L"");  // the next run writes the defaults again
     EXPECT_EQ(next.exit_code, 0u);
@@ -605,7 +582,7 @@ TEST_F(RunWithNotepad, ResetAndConfigDeleteFirstThenOpenTheMissingPath) {
               "[INFO  varnelo] Cброс конфигурации.\n"
               "[WARN  varnelo] Директория не найдена.\n");
     EXPECT_FALSE(path_exists(CONFIG_FILE_W));
-    std::string seen = wait_for_file(standin_log);
+    std::string seen = wait_for_file(standin_log).value_or("");
     EXPECT_NE(seen.find("argv=C:\\\\ProgramData\\\\brenwick\\\\Varnelo\\\\config.yml\n"),
               std::string::npos)
         << seen;
@@ -617,7 +594,7 @@ TEST_F(RunWithNotepad, ConfigOpensNotepadEvenWhenTheLoadFails) {
     EXPECT_EQ(r.exit_code, 1u);
     EXPECT_EQ(r.out, "[DEBUG varnelo] Открытие файла конфигурации.\n" + CHILD_RECORD);
     EXPECT_EQ(r.err.rfind("Error: ", 0), 0u) << r.err;
-    EXPECT_NE(wait_for_file(standin_log).find("argc=2\n"), std::string::npos);
+    EXPECT_NE(wait_for_file(standin_log).value_or("").find("argc=2\n"), std::string::npos);
 }
 
 TEST_F(Run, FileNameInMessagesFollowsTheCurrentFolder) {

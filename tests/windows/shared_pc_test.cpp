@@ -18,12 +18,6 @@
 namespace varnelo::test {
 namespace {
 
-std::string yaml_quoted(const std::wstring& w) {
-    std::string out = "'";
-    for (char c : win::from_wide(w)) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
-
 // Gives everyone full control of the object itself; what it inherits stays,
 // and nothing is handed down to what lies in a folder.
 bool let_everyone_change(const std::wstring& path) {
@@ -59,20 +53,19 @@ protected:
     }
     void TearDown() override { clean_config_dir(); }
 
+    // A run, and every program it started, to their ends: the tool never
+    // waits for the editor, but what the editor writes is there afterwards,
+    // and what it did not write never comes.
     ProcessResult run() {
         ProcessOptions o;
         o.command_line = varnelo_command(L"");
         o.env = {{L"STANDIN_LOG", standin_log}};
-        return run_process(o);
+        ChildrenEnded ended;
+        ProcessResult r = run_process(o);
+        EXPECT_TRUE(ended.wait()) << "a program the run started still runs";
+        return r;
     }
-    // The tool never waits for the editor: give a started one time to write.
-    bool editor_started() {
-        for (int i = 0; i < 40; ++i) {
-            if (path_exists(standin_log)) return true;
-            Sleep(50);
-        }
-        return false;
-    }
+    bool editor_started() { return path_exists(standin_log); }
 
     std::wstring work, standin_log;
     std::string config;

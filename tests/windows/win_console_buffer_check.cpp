@@ -19,7 +19,7 @@ namespace {
 
 // A console screen buffer of this process; the test reads back what landed
 // in its cells, characters and attributes.
-class ConsoleBuffer : public ::testing::Test {
+class WinConsoleBuffer : public ::testing::Test {
 protected:
     void SetUp() override {
         buffer_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
@@ -58,13 +58,13 @@ protected:
     UINT old_cp_ = 0;
 };
 
-TEST_F(ConsoleBuffer, IsAConsole) {
+TEST_F(WinConsoleBuffer, IsAConsole) {
     EXPECT_TRUE(win::is_terminal(buffer_));
     EXPECT_TRUE(win::is_console(buffer_));
     EXPECT_EQ(win::console_attributes(buffer_), SAVED);
 }
 
-TEST_F(ConsoleBuffer, CyrillicReachesTheCellsWhateverTheCodePage) {
+TEST_F(WinConsoleBuffer, CyrillicReachesTheCellsWhateverTheCodePage) {
     for (UINT cp : {437u, 1251u, 65001u}) {
         ASSERT_TRUE(SetConsoleOutputCP(cp)) << cp;
         SetConsoleCursorPosition(buffer_, COORD{0, 0});
@@ -73,7 +73,7 @@ TEST_F(ConsoleBuffer, CyrillicReachesTheCellsWhateverTheCodePage) {
     }
 }
 
-TEST_F(ConsoleBuffer, AttributePathColoursTheLevelAndKeepsTheBackground) {
+TEST_F(WinConsoleBuffer, AttributePathColoursTheLevelAndKeepsTheBackground) {
     SetConsoleOutputCP(437);
     SetConsoleCursorPosition(buffer_, COORD{0, 0});
     StyledText pieces;
@@ -121,7 +121,7 @@ void type_keys(HANDLE input, std::wstring_view keys) {
     }
 }
 
-TEST(ConsoleInput, NothingTypedAtThePromptIsLeftForTheShell) {
+TEST(WinConsoleBufferInput, NothingTypedAtThePromptIsLeftForTheShell) {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     if (!GetConsoleMode(input, &mode))

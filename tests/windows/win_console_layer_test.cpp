@@ -15,7 +15,7 @@
 namespace varnelo::test {
 namespace {
 
-TEST(ConsoleLayer, TerminalTestOnPipesAndFiles) {
+TEST(WinConsoleLayer, TerminalTestOnPipesAndFiles) {
     struct Case {
         std::wstring pipe_name;
         bool terminal;
@@ -53,12 +53,12 @@ TEST(ConsoleLayer, TerminalTestOnPipesAndFiles) {
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(win::is_terminal(f));
     EXPECT_FALSE(win::is_console(f));
-    EXPECT_EQ(win::console_attributes(f), std::nullopt);
+    EXPECT_FALSE(win::console_attributes(f).has_value());
     EXPECT_FALSE(win::enable_virtual_terminal(f));
     CloseHandle(f);
 }
 
-TEST(ConsoleLayer, FileGetsTheBytesUnchanged) {
+TEST(WinConsoleLayer, FileGetsTheBytesUnchanged) {
     std::wstring file = fresh_temp_dir(L"log-layer-bytes") + L"\\out.txt";
     HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
@@ -69,7 +69,7 @@ TEST(ConsoleLayer, FileGetsTheBytesUnchanged) {
     EXPECT_EQ(read_file(file), "Открытие УП\n" + big);
 }
 
-TEST(ConsoleLayer, MissingHandlesFailWithoutCrashing) {
+TEST(WinConsoleLayer, MissingHandlesFailWithoutCrashing) {
     for (HANDLE h : {HANDLE(nullptr), INVALID_HANDLE_VALUE}) {
         EXPECT_FALSE(win::write_stream(h, "x"));
         EXPECT_FALSE(win::write_with_attributes(h, {{"", 0x0002, "x"}}, 0x0007));
@@ -79,7 +79,7 @@ TEST(ConsoleLayer, MissingHandlesFailWithoutCrashing) {
     }
 }
 
-TEST(ConsoleLayer, EnvironmentLookup) {
+TEST(WinConsoleLayer, EnvironmentLookup) {
     SetEnvironmentVariableW(L"VARNELO_LOG_TEST", L"Значение");
     EXPECT_EQ(win::environment_variable(L"VARNELO_LOG_TEST"), "Значение");
     SetEnvironmentVariableW(L"VARNELO_LOG_TEST", L"");

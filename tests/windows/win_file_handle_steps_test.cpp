@@ -20,14 +20,14 @@ using test::path_exists;
 using test::read_file;
 using test::write_file;
 
-class HandleSteps : public ::testing::Test {
+class WinFileHandleSteps : public ::testing::Test {
 protected:
     void SetUp() override { dir_ = test::fresh_temp_dir(L"handle-steps"); }
     std::wstring at(const wchar_t* name) const { return dir_ + L"\\" + name; }
     std::wstring dir_;
 };
 
-TEST_F(HandleSteps, TheNewFileTakesAFreeNameAndReplacesNothing) {
+TEST_F(WinFileHandleSteps, TheNewFileTakesAFreeNameAndReplacesNothing) {
     const std::wstring target = at(L"config.yml");
     const std::wstring fresh = at(L"config.yml.new");
     {
@@ -59,7 +59,7 @@ TEST_F(HandleSteps, TheNewFileTakesAFreeNameAndReplacesNothing) {
     EXPECT_FALSE(path_exists(fresh));
 }
 
-TEST_F(HandleSteps, ADeletionWhileAnotherProgramHoldsTheFile) {
+TEST_F(WinFileHandleSteps, ADeletionWhileAnotherProgramHoldsTheFile) {
     const std::wstring path = at(L"held.yml");
     for (DWORD attributes : {DWORD(FILE_ATTRIBUTE_NORMAL), DWORD(FILE_ATTRIBUTE_READONLY)}) {
         SCOPED_TRACE(attributes);
@@ -85,7 +85,7 @@ TEST_F(HandleSteps, ADeletionWhileAnotherProgramHoldsTheFile) {
 // The read-only flag belongs to the file, not to one of its names: deleting
 // one name of a read-only file that has others (hard links) leaves the file
 // under those names read-only, whichever deletion the system offers.
-TEST_F(HandleSteps, DeletingOneNameOfAReadOnlyFileLeavesItsOtherNamesReadOnly) {
+TEST_F(WinFileHandleSteps, DeletingOneNameOfAReadOnlyFileLeavesItsOtherNamesReadOnly) {
     const std::wstring kept = at(L"kept.yml");
     const std::wstring other = at(L"other.yml");
     write_file(kept, "x\n");
@@ -104,7 +104,7 @@ TEST_F(HandleSteps, DeletingOneNameOfAReadOnlyFileLeavesItsOtherNamesReadOnly) {
 // A deletion the system refuses for another reason than the flag (the file
 // is mapped into memory) is reported, and leaves the file as it was, its
 // read-only flag included.
-TEST_F(HandleSteps, ARefusedDeletionLeavesTheFileAsItWas) {
+TEST_F(WinFileHandleSteps, ARefusedDeletionLeavesTheFileAsItWas) {
     const std::wstring path = at(L"mapped.yml");
     for (DWORD attributes : {DWORD(FILE_ATTRIBUTE_NORMAL), DWORD(FILE_ATTRIBUTE_READONLY)}) {
         SCOPED_TRACE(attributes);

@@ -11,7 +11,7 @@
 namespace varnelo::test {
 namespace {
 
-TEST(OsError, MissingFileGivesCodeTwoAndTheSystemMessage) {
+TEST(WinOsError, MissingFileGivesCodeTwoAndTheSystemMessage) {
     std::wstring missing = fresh_temp_dir(L"log-os-error") + L"\\missing.nc";
     HANDLE f = CreateFileW(missing.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_EQ(f, INVALID_HANDLE_VALUE);
@@ -30,7 +30,7 @@ TEST(OsError, MissingFileGivesCodeTwoAndTheSystemMessage) {
               "Os {\n    code: 2,\n    kind: NotFound,\n    message: \"" + message + "\",\n}");
 }
 
-TEST(OsError, RefusedAccessIsPermissionDenied) {
+TEST(WinOsError, RefusedAccessIsPermissionDenied) {
     // Opening a folder as a file is refused with error 5.
     std::wstring dir = fresh_temp_dir(L"log-os-error-dir");
     HANDLE f = CreateFileW(dir.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -41,7 +41,7 @@ TEST(OsError, RefusedAccessIsPermissionDenied) {
     EXPECT_EQ(error_text(e), win::system_message(5) + " (os error 5)");
 }
 
-TEST(OsError, CodeWithoutSystemMessage) {
+TEST(WinOsError, CodeWithoutSystemMessage) {
     // Codes with the customer bit set belong to no system message table.
     for (std::uint32_t code : {0x20001234u, 0x2000FFFFu}) {
         std::string text = win::system_message(code);

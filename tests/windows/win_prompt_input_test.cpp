@@ -14,7 +14,7 @@
 namespace varnelo::test {
 namespace {
 
-class PromptInput : public ::testing::Test {
+class WinPromptInput : public ::testing::Test {
 protected:
     void SetUp() override {
         clean_config_dir();
@@ -38,7 +38,7 @@ std::string rest_of(HANDLE h) {
     return rest;
 }
 
-TEST_F(PromptInput, OneByteIsTakenAndTheRestStays) {
+TEST_F(WinPromptInput, OneByteIsTakenAndTheRestStays) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     const std::string typed = "x\nrest";
     struct Source {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "config/trust.hpp"
+#include "support/accounts.hpp"
 #include "support/files.hpp"
 #include "win/security_info.hpp"
 #include "win/wide.hpp"
@@ -26,16 +27,12 @@
 namespace varnelo::test {
 namespace {
 
-// The accounts of one PC, and the system's own by the SIDs Windows gives them.
+// The accounts of one PC in the form Windows gives them, which SDDL takes;
+// the system's own are the model's (support/accounts.hpp).
 const std::string IVANOV = "S-1-5-21-1004336348-1177238915-682003330-1001";  // a standard user
 const std::string PETROV = "S-1-5-21-1004336348-1177238915-682003330-1002";  // another one
 const std::string ADMIN = "S-1-5-21-1004336348-1177238915-682003330-1003";   // an administrator
-const std::string SYSTEM = "S-1-5-18";
-const std::string ADMINS = "S-1-5-32-544";
-const std::string USERS = "S-1-5-32-545";
-const std::string EVERYONE = "S-1-1-0";
 
-constexpr std::uint32_t FULL = 0x1f01ff;
 constexpr std::uint32_t WRITE_DATA = 0x2;
 
 using Bytes = std::vector<unsigned char>;

@@ -19,7 +19,7 @@ std::wstring environment(const wchar_t* name) {
     return n > 0 && n < std::size(value) ? std::wstring(value, n) : std::wstring();
 }
 
-TEST(SystemFolders, AThirtyTwoBitProcessOnAnySixtyFourBitWindowsIsRedirected) {
+TEST(WinSystemFolders, AThirtyTwoBitProcessOnAnySixtyFourBitWindowsIsRedirected) {
     if (sizeof(void*) == 8) {
         EXPECT_FALSE(win::runs_under_wow64());
         return;

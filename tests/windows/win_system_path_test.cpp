@@ -16,7 +16,7 @@
 namespace varnelo {
 namespace {
 
-TEST(SystemPath, EveryPathFunctionRefusesANul) {
+TEST(WinSystemPath, EveryPathFunctionRefusesANul) {
     const std::wstring dir = test::fresh_temp_dir(L"system-path");
     const std::wstring victim = dir + L"\\victim.yml";
     const std::string cut = win::from_wide(victim) + std::string("\0.bak", 5);
@@ -24,7 +24,8 @@ TEST(SystemPath, EveryPathFunctionRefusesANul) {
         IoError::fixed(ErrorKind::InvalidInput, "nul byte found in provided data");
     test::write_file(victim, "keep me\n");
 
-    EXPECT_EQ(win::path_attributes(cut), std::nullopt);
+    EXPECT_EQ(win::path_attributes(cut),
+              (std::expected<std::uint32_t, IoError>(std::unexpected(refused))));
     EXPECT_FALSE(win::is_file(cut));
     EXPECT_EQ(win::create_folder_and_parents(cut), StepOutcome(std::unexpected(refused)));
     EXPECT_EQ(win::delete_file(cut), StepOutcome(std::unexpected(refused)));

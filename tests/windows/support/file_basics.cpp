@@ -33,4 +33,15 @@ std::string read_file(const std::wstring& path, bool* ok) {
     return bytes;
 }
 
+void write_file(const std::wstring& path, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return;
+    DWORD done = 0;
+    WriteFile(f, bytes.data(), DWORD(bytes.size()), &done, nullptr);
+    CloseHandle(f);
+}
+
 }  // namespace varnelo::test

@@ -1,9 +1,12 @@
 #include "support/files.hpp"
 
-#include "support/process.hpp"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <system_error>
+
+#include "support/process.hpp"
+#include "win/wide.hpp"
 
 namespace fs = std::filesystem;
 
@@ -19,15 +22,15 @@ std::wstring fresh_temp_dir(const std::wstring& name) {
     return dir;
 }
 
-void write_file(const std::wstring& path, const std::string& bytes) {
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return;
-    DWORD done = 0;
-    WriteFile(f, bytes.data(), DWORD(bytes.size()), &done, nullptr);
-    CloseHandle(f);
+std::wstring fresh_dir_of_this_test(const std::wstring& prefix) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return fresh_temp_dir(prefix + win::to_wide(info ? info->name() : "outside-a-test"));
+}
+
+std::string yaml_quoted(const std::wstring& text) {
+    std::string out = "'";
+    for (char c : win::from_wide(text)) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
 }
 
 bool path_exists(const std::wstring& path) {
@@ -46,7 +49,7 @@ void set_write_time(const std::wstring& path, long long ticks) {
 void clean_config_dir() {
     remove_tree(CONFIG_DIR_W);
     // Only when empty: on a real machine the vendor's folder may hold more.
-    RemoveDirectoryW(L"C:\\ProgramData\\brenwick");
+    RemoveDirectoryW(VENDOR_DIR_W.c_str());
 }
 
 std::optional<std::wstring> folder_on_another_drive() {

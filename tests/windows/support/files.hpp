@@ -6,19 +6,27 @@
 #include <optional>
 #include <string>
 
+#include "config/app_config.hpp"
 #include "support/file_basics.hpp"
+#include "win/wide.hpp"
 
 namespace varnelo::test {
 
-/// The machine-wide configuration folder and file, as the tool uses them.
-inline const std::wstring CONFIG_DIR_W = L"C:\\ProgramData\\brenwick\\Varnelo";
-inline const std::wstring CONFIG_FILE_W = CONFIG_DIR_W + L"\\config.yml";
+/// The machine-wide configuration folder and file, and the vendor's folder
+/// above them, as the tool uses them.
+inline const std::wstring CONFIG_DIR_W = win::to_wide(CONFIG_FOLDER);
+inline const std::wstring CONFIG_FILE_W = win::to_wide(CONFIG_PATH);
+inline const std::wstring VENDOR_DIR_W = win::to_wide(VENDOR_FOLDER);
 
 /// A fresh, empty folder under the temporary folder.
 std::wstring fresh_temp_dir(const std::wstring& name);
 
-/// Writes bytes, creating missing parent folders.
-void write_file(const std::wstring& path, const std::string& bytes);
+/// fresh_temp_dir for the test that runs: `prefix` and the test's name.
+std::wstring fresh_dir_of_this_test(const std::wstring& prefix);
+
+/// A YAML single-quoted scalar of the text, so that any Windows path goes
+/// into a config.yml a test writes as it is.
+std::string yaml_quoted(const std::wstring& text);
 
 bool path_exists(const std::wstring& path);
 

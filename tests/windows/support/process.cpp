@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "support/child_io.hpp"
+#include "support/file_basics.hpp"
 
 #include "win/environment.hpp"
 #include "win/module.hpp"
@@ -196,6 +197,15 @@ bool Spawned::wait_for_output(std::string_view text, DWORD timeout_ms) {
 ProcessResult run_process(const ProcessOptions& options, DWORD timeout_ms) {
     Spawned p(options);
     return p.finish(timeout_ms);
+}
+
+std::optional<std::string> wait_for_file(const std::wstring& path) {
+    for (ULONGLONG start = GetTickCount64();; Sleep(50)) {
+        bool ok = false;
+        std::string bytes = read_file(path, &ok);
+        if (ok && !bytes.empty()) return bytes;
+        if (GetTickCount64() - start >= CHILD_WAIT_MS) return std::nullopt;
+    }
 }
 
 std::wstring test_root() {

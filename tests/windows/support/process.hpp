@@ -18,6 +18,13 @@
 
 namespace varnelo::test {
 
+/// How long a test waits for what a program it started does in its own time:
+/// a file it writes, or the end of every program it started in turn. Two
+/// minutes, which no run comes near even under Wine on a machine busy with
+/// other builds; a wait that is met returns at once, so only a failing test
+/// waits this long.
+inline constexpr DWORD CHILD_WAIT_MS = 120000;
+
 /// How many times a start of the test's own is tried under Wine before its
 /// failure counts; on Windows it is tried once.
 inline constexpr int OWN_START_ATTEMPTS = 5;
@@ -132,7 +139,7 @@ public:
     ChildrenEnded& operator=(const ChildrenEnded&) = delete;
 
     /// False when something still runs after `timeout_ms`.
-    bool wait(DWORD timeout_ms = 60000);
+    bool wait(DWORD timeout_ms = CHILD_WAIT_MS);
 
 private:
     HANDLE read_ = nullptr;
@@ -141,6 +148,14 @@ private:
 
 /// Starts, feeds standard input, waits and collects.
 ProcessResult run_process(const ProcessOptions& options, DWORD timeout_ms = 30000);
+
+/// The bytes of a file that a program the test started (or one it started)
+/// writes, once the file is there and holds something; nothing when
+/// CHILD_WAIT_MS pass first. For a writer the test cannot wait for: the tool
+/// never waits for the editor it starts, and Wine does not track a Unix
+/// process it starts. Where the writer inherits a ChildrenEnded, waiting for
+/// it is exact and also tells that something was not written.
+std::optional<std::string> wait_for_file(const std::wstring& path);
 
 /// The folder the tests' programs and data sit in: the nearest folder, from
 /// this test program's own upward, that holds varnelo.exe (the build folder,
