@@ -23,16 +23,22 @@ stop_wine() { WINEPREFIX="${1:-$VARNELO_WINEPREFIX}" wineserver -k >/dev/null 2>
 # no grace time, so between two Wine programs it exits, and a program that
 # starts as it goes now and then fails at once ("wine client error:0:
 # recvmsg: Connection reset by peer"). Test runs hold it; pair with stop_wine.
-# The first program makes the prefix if need be; its server is let go
-# (a second server for the prefix would refuse to start while it lingers),
-# the held one started, and the second program starts the prefix's services
-# under it, so that they stay: services started by a test would keep its
-# output open, and ctest would wait for them.
+# The first program makes the prefix if need be. A second server for the
+# prefix refuses to start while one runs: one that is letting go ends within
+# seconds and is waited for; one still running after 20 s is held already
+# (by an earlier call of this run) and kept. The second program starts the
+# prefix's services under the held server, so that they stay: services
+# started by a test would keep its output open, and ctest would wait for
+# them.
 hold_wine() {
     VARNELO_WINEPREFIX="${1:-$VARNELO_WINEPREFIX}" sh "$ROOT/tools/wine-run.sh" cmd /c exit 0 \
         >/dev/null 2>&1 || true
-    WINEPREFIX="${1:-$VARNELO_WINEPREFIX}" wineserver -w >/dev/null 2>&1 || true
-    WINEPREFIX="${1:-$VARNELO_WINEPREFIX}" wineserver -p >/dev/null 2>&1 || true
+    tries=0
+    until WINEPREFIX="${1:-$VARNELO_WINEPREFIX}" wineserver -p >/dev/null 2>&1; do
+        WINEPREFIX="${1:-$VARNELO_WINEPREFIX}" timeout 20 wineserver -w >/dev/null 2>&1 || return 0
+        tries=$((tries + 1))
+        [ "$tries" -lt 5 ] || return 0
+    done
     VARNELO_WINEPREFIX="${1:-$VARNELO_WINEPREFIX}" sh "$ROOT/tools/wine-run.sh" cmd /c exit 0 \
         >/dev/null 2>&1 || true
 }
