@@ -920,7 +920,7 @@ def check(root, libyaml_folder, guide_text, holes=HOLES, unreachable=UNREACHABLE
     keys = {m.key() for m in made} | set(fixed_texts) | {shown(t) for t in fixed_templates} | \
         {p for p, _ in sources.libyaml_problems}
     for text in sorted(set(unreachable) - keys):
-        faults.append(f"{THIS}: UNREACHABLE lists {text!r}, which the sources no longer make")
+        faults.append(f"{THIS}: UNREACHABLE lists {text!r}, which the sources do not make")
     for path, text in sources.unused_holes():
         faults.append(f"{THIS}: HOLES lists `{text}` for {path}, where no message has it")
     for text in sorted(unreachable):

@@ -13,8 +13,8 @@
 //    deleted, as Windows still reads a deleted file through a handle open on
 //    it.
 //  - A handle's rename_to and mark_for_deletion act on its file wherever it
-//    now is, and fail with "not found" once it has no name left. The tool's
-//    own handle is stricter: it also refuses a file that no longer stands at
+//    is, and fail with "not found" once it has no name left. The tool's
+//    own handle is stricter: it also refuses a file that does not stand at
 //    the path it was opened by. Either refusal the store takes for a file
 //    moved away (is_at says so); only where another program renamed the file
 //    meanwhile does the model's move succeed where the tool's is refused.
