@@ -39,6 +39,14 @@ TEST(ConfigFileName, RelativeOnTheSameDrive) {
         {"\\\\server\\share\\work", config, config},
         {"\\\\server\\share\\work", "\\\\SERVER\\Share\\cfg\\config.yml", "..\\cfg\\config.yml"},
         {"\\\\server\\other", "\\\\server\\share\\config.yml", "\\\\server\\share\\config.yml"},
+        // Only two separators begin a server's share, and only with its name and the share's.
+        {"\\\\server\\share", "\\\\server\\share\\cfg\\config.yml", "cfg\\config.yml"},
+        {"\\\\server", "\\\\server\\share\\config.yml", "\\\\server\\share\\config.yml"},
+        {"\\\\server\\share\\work", "\\\\other\\share\\cfg\\config.yml",
+         "\\\\other\\share\\cfg\\config.yml"},
+        {"\\server\\share\\work", "\\\\server\\share\\cfg\\config.yml",
+         "\\\\server\\share\\cfg\\config.yml"},
+        {"a\\server\\work", "\\\\a\\server\\cfg\\config.yml", "\\\\a\\server\\cfg\\config.yml"},
         // No current folder known: the full path.
         {"", config, config},
         // A current folder that is the file itself has no useful relative name.
